@@ -1,0 +1,97 @@
+// main's life: start-up in its fixed order, then the click loop that turns each left click into
+// one toolbar command or a colouring fill on the canvas.
+#include "app/app.h"
+#include "app/app_state.h"
+#include "gfx/gfx.h"
+#include "platform/platform.h"
+#include "print/print.h"
+#include "scene/scene.h"
+#include "sound/sound.h"
+#include "store/store.h"
+#include "story/story.h"
+#include "ui/ui.h"
+
+namespace {
+
+// The toolbar's hit zones: button i covers x 10..69 and y 12 + 58 i .. 60 + 58 i.
+constexpr std::int16_t button_left = 10;
+constexpr std::int16_t button_right = 69;
+constexpr std::int16_t canvas_left = 80;
+constexpr std::int16_t canvas_right = 639;
+
+constexpr int button_count = 8;
+constexpr std::int16_t first_button_top = 12;
+constexpr std::int16_t button_pitch = 58;
+constexpr std::int16_t button_height = 48;
+
+enum toolbar_button { animal, color, story, erase, save, print, undo, stop };
+
+void run_command(int button) {
+    switch (button) {
+    case animal: add_dinosaur(); break;
+    case color: pick_colour(); break;
+    case story: write_story(); break;
+    case erase: erase_picture(); break;
+    case save: save_or_load_scene(); break;
+    case print: print_picture(); break;
+    case undo: undo_placement(); break;
+    case stop: stop_program();
+    }
+}
+
+void start_up() {
+    init_graphics();
+    load_palette();
+    calibrate_delay();
+    undo_image = static_cast<std::uint8_t*>(heap_allocate(undo_image_size));
+    if (undo_image == nullptr) {
+        console_write("Undo image buffer error");
+        machine_exit(1);
+    }
+    show_title();
+    draw_toolbar();
+    empty_story();
+    fill_colour = 10;
+    fill_patterned = 0;
+    scene_present = 0;
+    undo_valid = 0;
+    mouse_show();
+}
+
+// Every zone is tested, also after one matched; clearing mouse_y after a command keeps the
+// later zones from matching the position the command's own clicks left behind.
+void run_toolbar_click() {
+    for (int button = 0; button < button_count; ++button) {
+        const std::int16_t top = static_cast<std::int16_t>(first_button_top + button_pitch * button);
+        if (mouse_y >= top && mouse_y <= top + button_height) {
+            run_command(button);
+            mouse_y = 0;
+        }
+    }
+}
+
+}  // namespace
+
+void program_main() {
+    start_up();
+    for (;;) {
+        wait_click();
+        if (mouse_x >= button_left && mouse_x <= button_right) {
+            run_toolbar_click();
+        } else if (mouse_x >= canvas_left && mouse_x <= canvas_right && scene_present != 0) {
+            fill_region();
+        }
+    }
+}
+
+void fill_region() {
+    select_fill();
+    mouse_hide();
+    floodfill(mouse_x, mouse_y, 1);
+    mouse_show();
+}
+
+void stop_program() {
+    restorecrtmode();
+    machine_exit(0);
+}

@@ -1,0 +1,4 @@
+// The toolbar column.
+#include "app/app.h"
+
+void draw_toolbar() {}

@@ -1,0 +1,80 @@
+// The headless host: the emulated PC without a window, for tests and tools. Input comes from a
+// script of mouse and key actions; time is virtual, so waits and tones take no real time; what
+// the machine sends out (tones, speaker levels, console text, printer bytes) is recorded.
+//
+// Running out of script: when the program polls for input and the script has nothing left, the
+// host throws headless_script_end. A program exit throws headless_exit. Tests run the program
+// (or one command) inside a try block and look at the screen and the state afterwards.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct headless_exit {
+    int status;
+};
+struct headless_script_end {};
+
+// A fresh machine: empty script, virtual time 0, mouse at (0, 0) with no button down, cursor
+// hidden (driver level -1) and range 0..639, empty key buffer and records, VGA adapter, mouse
+// present, no heap limit, screen closed. Blocks still allocated from the heap are released.
+void headless_reset();
+
+// ----- Script: actions are handed to the program in order, as it polls.
+// The pointer moves to (x, y) (clamped to the screen).
+void script_move(std::int16_t x, std::int16_t y);
+// The button state becomes `buttons` (bit 0 left, 1 right, 2 middle) at the current position.
+void script_buttons(std::uint8_t buttons);
+// Move to (x, y), press the left button, release it.
+void script_click(std::int16_t x, std::int16_t y);
+// Press the left button at (x1, y1), move in `steps` equal steps to (x2, y2), release there.
+void script_drag(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, int steps);
+// An ordinary key (its byte, 1..255).
+void script_key(std::uint8_t key_byte);
+// An extended key (0 followed by `scan_code`).
+void script_extended_key(std::uint8_t scan_code);
+// Each character of `text` as an ordinary key.
+void script_text(const char* text);
+// `milliseconds` of virtual time pass before the next action.
+void script_wait(std::uint32_t milliseconds);
+// Runs `check` when the program reaches this point of the script (everything before it has
+// been handed over).
+void script_checkpoint(std::function<void()> check);
+// True while actions remain.
+bool script_pending();
+
+// ----- Machine settings.
+void headless_set_adapter(std::int16_t driver);
+void headless_set_mouse_present(bool present);
+// The screen cannot open; `error_text` is the host's explanation.
+void headless_fail_screen(const char* error_text);
+// The heap refuses every block after `blocks` more have been allocated; -1 lifts the limit.
+void headless_limit_heap(int blocks);
+// Virtual time passed by each idle poll, in microseconds (default 1000).
+void headless_set_idle_step(std::uint32_t microseconds);
+
+// ----- Records.
+struct recorded_tone {
+    std::uint64_t start_microseconds;
+    std::uint64_t end_microseconds;
+    std::uint32_t frequency;
+};
+// Timer-2 tones the speaker played, in order (a tone still sounding has end == start).
+const std::vector<recorded_tone>& headless_tones();
+struct recorded_level {
+    std::uint64_t at_microseconds;
+    bool high;
+};
+// Direct speaker levels written through port 61h with timer 2 off, in order.
+const std::vector<recorded_level>& headless_speaker_levels();
+// Everything written to the console.
+const std::string& headless_console();
+// Frames presented so far.
+std::uint64_t headless_frames_presented();
+bool headless_screen_is_open();
+std::uint64_t headless_time_microseconds();
+
+// Writes the current screen (through the current palette) as a PNG; false on failure.
+bool headless_save_png(const char* path);

@@ -1,0 +1,262 @@
+// The headless host: a scripted pointer and keyboard, a virtual clock, and records of what the
+// machine sends out, for tests and tools.
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+
+namespace {
+
+enum class action_kind : std::uint8_t { move, buttons, key, wait, checkpoint };
+
+struct script_action {
+    action_kind kind = action_kind::move;
+    std::int16_t x = 0, y = 0;
+    std::uint8_t buttons = 0;
+    std::uint8_t key_byte = 0, scan_code = 0;
+    std::uint32_t milliseconds = 0;
+    std::function<void()> check;
+};
+
+std::deque<script_action> script;
+std::uint64_t virtual_microseconds = 0;
+std::uint32_t idle_step_microseconds = 1000;
+std::int16_t pointer_x = 0, pointer_y = 0;
+
+std::int16_t adapter = 9;
+bool mouse_present = true;
+std::string screen_failure;
+bool screen_open_now = false;
+int heap_blocks_left = -1;
+
+std::vector<recorded_tone> tones;
+std::vector<recorded_level> levels;
+std::string console;
+std::uint64_t frames = 0;
+
+void close_open_tone(std::uint64_t at) {
+    if (!tones.empty() && tones.back().end_microseconds == tones.back().start_microseconds)
+        tones.back().end_microseconds = std::max(at, tones.back().start_microseconds + 1);
+}
+
+void push(script_action action) { script.push_back(std::move(action)); }
+
+}  // namespace
+
+// ----- Test interface -------------------------------------------------------------------------
+
+void headless_reset() {
+    script.clear();
+    virtual_microseconds = 0;
+    idle_step_microseconds = 1000;
+    pointer_x = pointer_y = 0;
+    adapter = 9;
+    mouse_present = true;
+    screen_failure.clear();
+    screen_open_now = false;
+    heap_blocks_left = -1;
+    tones.clear();
+    levels.clear();
+    console.clear();
+    frames = 0;
+    machine_reset();
+}
+
+void script_move(std::int16_t x, std::int16_t y) {
+    script_action action;
+    action.kind = action_kind::move;
+    action.x = std::clamp<std::int16_t>(x, 0, screen_width_pixels - 1);
+    action.y = std::clamp<std::int16_t>(y, 0, screen_height_pixels - 1);
+    push(std::move(action));
+}
+
+void script_buttons(std::uint8_t buttons) {
+    script_action action;
+    action.kind = action_kind::buttons;
+    action.buttons = buttons;
+    push(std::move(action));
+}
+
+void script_click(std::int16_t x, std::int16_t y) {
+    script_move(x, y);
+    script_buttons(1);
+    script_buttons(0);
+}
+
+void script_drag(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, int steps) {
+    script_move(x1, y1);
+    script_buttons(1);
+    steps = std::max(steps, 1);
+    for (int step = 1; step <= steps; ++step)
+        script_move(static_cast<std::int16_t>(x1 + (x2 - x1) * step / steps),
+                    static_cast<std::int16_t>(y1 + (y2 - y1) * step / steps));
+    script_buttons(0);
+}
+
+void script_key(std::uint8_t key_byte) {
+    script_action action;
+    action.kind = action_kind::key;
+    action.key_byte = key_byte;
+    push(std::move(action));
+}
+
+void script_extended_key(std::uint8_t scan_code) {
+    script_action action;
+    action.kind = action_kind::key;
+    action.scan_code = scan_code;
+    push(std::move(action));
+}
+
+void script_text(const char* text) {
+    for (; *text != '\0'; ++text) script_key(static_cast<std::uint8_t>(*text));
+}
+
+void script_wait(std::uint32_t milliseconds) {
+    script_action action;
+    action.kind = action_kind::wait;
+    action.milliseconds = milliseconds;
+    push(std::move(action));
+}
+
+void script_checkpoint(std::function<void()> check) {
+    script_action action;
+    action.kind = action_kind::checkpoint;
+    action.check = std::move(check);
+    push(std::move(action));
+}
+
+bool script_pending() { return !script.empty(); }
+
+void headless_set_adapter(std::int16_t driver) { adapter = driver; }
+void headless_set_mouse_present(bool present) { mouse_present = present; }
+void headless_fail_screen(const char* error_text) { screen_failure = error_text; }
+void headless_limit_heap(int blocks) { heap_blocks_left = blocks; }
+void headless_set_idle_step(std::uint32_t microseconds) { idle_step_microseconds = microseconds; }
+
+const std::vector<recorded_tone>& headless_tones() { return tones; }
+const std::vector<recorded_level>& headless_speaker_levels() { return levels; }
+const std::string& headless_console() { return console; }
+std::uint64_t headless_frames_presented() { return frames; }
+bool headless_screen_is_open() { return screen_open_now; }
+std::uint64_t headless_time_microseconds() { return virtual_microseconds; }
+
+bool headless_save_png(const char* path) {
+    const std::uint8_t* pixels = screen_pixels();
+    const std::uint32_t* palette = screen_palette();
+    if (pixels == nullptr || palette == nullptr) return false;
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, screen_width_pixels, screen_height_pixels, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<std::uint8_t> row(screen_width_pixels * 3);
+    for (int y = 0; y < screen_height_pixels; ++y) {
+        for (int x = 0; x < screen_width_pixels; ++x) {
+            const std::uint32_t rgb = palette[pixels[y * screen_width_pixels + x] & 15];
+            row[x * 3] = static_cast<std::uint8_t>(rgb >> 16);
+            row[x * 3 + 1] = static_cast<std::uint8_t>(rgb >> 8);
+            row[x * 3 + 2] = static_cast<std::uint8_t>(rgb);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+// ----- Host interface -------------------------------------------------------------------------
+
+std::uint64_t host_time_microseconds() { return virtual_microseconds; }
+
+bool host_open_screen(const char** error_text) {
+    if (!screen_failure.empty()) {
+        *error_text = screen_failure.c_str();
+        return false;
+    }
+    screen_open_now = true;
+    return true;
+}
+
+void host_close_screen() { screen_open_now = false; }
+
+void host_present(const std::uint8_t*, const std::uint32_t*, bool, std::int16_t, std::int16_t) {
+    ++frames;
+}
+
+void host_confine_pointer(std::int16_t, std::int16_t) {}
+
+bool host_next_event(host_event* event) {
+    while (!script.empty()) {
+        script_action action = std::move(script.front());
+        script.pop_front();
+        switch (action.kind) {
+        case action_kind::move:
+            pointer_x = action.x;
+            pointer_y = action.y;
+            *event = host_event{host_event_kind::mouse_motion, pointer_x, pointer_y, 0, 0, 0};
+            return true;
+        case action_kind::buttons:
+            *event = host_event{host_event_kind::mouse_button, pointer_x, pointer_y,
+                                action.buttons, 0, 0};
+            return true;
+        case action_kind::key:
+            *event = host_event{host_event_kind::key, pointer_x, pointer_y, 0, action.key_byte,
+                                action.scan_code};
+            return true;
+        case action_kind::wait:
+            virtual_microseconds += action.milliseconds * 1000ull;
+            break;
+        case action_kind::checkpoint:
+            action.check();
+            break;
+        }
+    }
+    return false;
+}
+
+// The program waits for input that the script will never give: the run is over.
+void host_idle() {
+    virtual_microseconds += idle_step_microseconds;
+    throw headless_script_end{};
+}
+
+void host_wait(std::uint64_t microseconds) { virtual_microseconds += microseconds; }
+
+void host_speaker_level(std::uint64_t at, bool high) { levels.push_back({at, high}); }
+
+void host_speaker_tone(std::uint64_t at, std::uint32_t frequency) {
+    close_open_tone(at);
+    if (frequency != 0) tones.push_back({at, at, frequency});
+}
+
+void host_console_write(const char* text) {
+    console += text;
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+void host_exit(int status) { throw headless_exit{status}; }
+
+std::int16_t host_adapter_driver() { return adapter; }
+bool host_mouse_present() { return mouse_present; }
+
+bool host_heap_allows(std::uint64_t) {
+    if (heap_blocks_left < 0) return true;
+    if (heap_blocks_left == 0) return false;
+    --heap_blocks_left;
+    return true;
+}

@@ -1,0 +1,44 @@
+// What the devices of the emulated PC share with each other and with the hosts. Not for the
+// program: it sees only platform.h.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/host.h"
+
+// Machine time in microseconds: the host's time plus the time the processor spent in counted
+// busy work (clock reads and busy loops run in the machine's own time, not the host's).
+std::uint64_t machine_now();
+
+// Every device back to power-on (the headless host's reset).
+void machine_reset();
+void mouse_reset_device();
+void keyboard_reset_device();
+void speaker_reset_device();
+void printer_reset_device();
+void heap_reset_device();
+
+// Takes host events until one arrives for `wanted` (for the mouse: a move or a button change)
+// or none is left: pointer moves update the pointer, key events fill the key buffer, button
+// changes queue for the mouse driver, quit ends the program. Returns true when something for
+// `wanted` arrived.
+enum class input_device : std::uint8_t { mouse, keyboard };
+bool pump_input(input_device wanted);
+// Queues for the devices, filled by pump_input.
+void mouse_queue_button_change(const host_event& event);
+void mouse_pointer_moved(std::int16_t x, std::int16_t y);
+void keyboard_queue_key(const host_event& event);
+bool mouse_button_change_waiting();
+// Where the driver's cursor is (inside its range).
+void mouse_cursor_position(std::int16_t& x, std::int16_t& y);
+
+// Presents the frame when it changed and the last present is at least a display frame ago.
+void present_if_due();
+// The cursor overlay changed (visibility or position while shown).
+void cursor_changed();
+// The screen the host shows, for screenshots.
+const std::uint8_t* screen_pixels();
+const std::uint32_t* screen_palette();
+
+// Nothing to do until the next event: present what is due, then let the host idle.
+void machine_idle();

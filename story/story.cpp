@@ -1,0 +1,3 @@
+#include "story/story.h"
+
+void write_story() {}
