@@ -1,0 +1,374 @@
+// The picture sources and their compiler, shared by the drawing tools and the drawing tests.
+//
+// A picture source (art/NAME.art) is plain text, one statement per line, '#' starts a comment:
+//
+//   title Tyrannosaur                 a name for people
+//   box 0 0 463 241                   left top right bottom: every point must lie inside
+//   frame                             a scene: the box edges are lines of the canvas frame
+//   path back M 10 20 L 30 40 ...     one pen stroke (it may go on over the next lines)
+//   ellipse eye 380 60 9 8            a closed ellipse: centre, radii
+//   dot pupil 383 60 4                a solid disc of short lines, nothing to fill
+//   fill body 200 130                 a named fill point
+//
+// Path commands, as in SVG: M x y (move, only at the start), L x y [x y ...] (lines),
+// Q cx cy x y (quadratic curve), C c1x c1y c2x c2y x y (cubic curve), Z (back to the start).
+// Lower-case l, q, c are relative to the current point. Curves are flattened into short lines.
+//
+// An open stroke's two ends are glued to the strokes before it: an end within `snap_distance`
+// units of an earlier stroke moves onto it, and the point becomes a vertex of that stroke too,
+// so both strokes share one pixel at every scale and the region they close cannot leak. In a
+// framed scene an end that near a box edge moves onto the edge.
+//
+// The compiled drawing lists every stroke ("S" then "N" records), then every fill point
+// ("F"), then the end marker.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct art_point {
+    int x, y;
+};
+inline bool operator==(art_point a, art_point b) { return a.x == b.x && a.y == b.y; }
+
+struct art_stroke {
+    std::string name;
+    std::vector<art_point> points;  // a closed stroke ends where it starts
+    bool glued = true;              // false for the rows of a dot, which stand alone
+};
+
+struct art_fill {
+    std::string name;
+    art_point point;
+};
+
+struct art_drawing {
+    std::string title;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool framed = false;
+    std::vector<art_stroke> strokes;
+    std::vector<art_fill> fills;
+    std::vector<std::string> loose_ends;  // stroke ends glued to nothing, for the linter's notes
+};
+
+constexpr double snap_distance = 6.0;
+// Largest distance of a flattened curve from the true one, in drawing units.
+constexpr double curve_tolerance = 0.35;
+
+namespace art_detail {
+
+struct real_point {
+    double x, y;
+};
+
+inline art_point rounded(real_point p) {
+    return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+}
+
+inline void append_point(std::vector<art_point>& points, real_point p) {
+    const art_point q = rounded(p);
+    if (points.empty() || !(points.back() == q)) points.push_back(q);
+}
+
+inline int curve_pieces(double bend) {
+    const int pieces = static_cast<int>(std::ceil(std::sqrt(bend / (8.0 * curve_tolerance)) * 1.2));
+    return std::clamp(pieces, 1, 64);
+}
+
+inline void append_quadratic(std::vector<art_point>& points, real_point p0, real_point p1,
+                             real_point p2) {
+    const double bend = std::hypot(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y) * 2.0;
+    const int pieces = curve_pieces(bend);
+    for (int i = 1; i <= pieces; ++i) {
+        const double t = static_cast<double>(i) / pieces, u = 1 - t;
+        append_point(points, {u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x,
+                              u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y});
+    }
+}
+
+inline void append_cubic(std::vector<art_point>& points, real_point p0, real_point p1,
+                         real_point p2, real_point p3) {
+    const double bend = 6.0 * std::max(std::hypot(p0.x - 2 * p1.x + p2.x, p0.y - 2 * p1.y + p2.y),
+                                       std::hypot(p1.x - 2 * p2.x + p3.x, p1.y - 2 * p2.y + p3.y));
+    const int pieces = curve_pieces(bend);
+    for (int i = 1; i <= pieces; ++i) {
+        const double t = static_cast<double>(i) / pieces, u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        append_point(points, {a * p0.x + b * p1.x + c * p2.x + d * p3.x,
+                              a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+    }
+}
+
+inline std::vector<art_point> ellipse_points(double cx, double cy, double rx, double ry) {
+    const double circumference = 6.2832 * std::sqrt((rx * rx + ry * ry) / 2);
+    const int pieces = std::clamp(static_cast<int>(circumference / 5), 12, 96);
+    std::vector<art_point> points;
+    for (int i = 0; i <= pieces; ++i) {
+        const double angle = 6.283185307 * (i % pieces) / pieces;
+        append_point(points, {cx + rx * std::cos(angle), cy + ry * std::sin(angle)});
+    }
+    return points;
+}
+
+// Short horizontal strokes one unit apart: a disc of solid line colour at full size that
+// stays solid when scaled down, since the rows only merge.
+inline void append_dot(art_drawing& drawing, const std::string& name, int cx, int cy, int r) {
+    for (int dy = -r; dy <= r; ++dy) {
+        const int half = static_cast<int>(std::floor(std::sqrt(double(r * r - dy * dy)) + 0.3));
+        drawing.strokes.push_back({name, {{cx - half, cy + dy}, {cx + half, cy + dy}}, false});
+    }
+}
+
+// Nearest point of segment a-b to p, and its squared distance.
+inline real_point nearest_on_segment(art_point a, art_point b, art_point p, double& distance) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    double t = length == 0 ? 0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / length;
+    t = std::clamp(t, 0.0, 1.0);
+    const real_point q{a.x + t * dx, a.y + t * dy};
+    distance = std::hypot(q.x - p.x, q.y - p.y);
+    return q;
+}
+
+// Moves the end `end` of stroke `index` onto the nearest earlier stroke (or the frame) when one
+// is near enough; returns false when nothing is.
+inline bool glue_end(art_drawing& drawing, std::size_t index, art_point& end) {
+    double best = snap_distance + 1e-9;
+    std::size_t best_stroke = 0, best_segment = 0;
+    real_point best_point{};
+    bool found = false;
+    for (std::size_t s = 0; s < index; ++s) {
+        const auto& points = drawing.strokes[s].points;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            double distance;
+            const real_point q = nearest_on_segment(points[i], points[i + 1], end, distance);
+            if (distance < best) {
+                best = distance;
+                best_stroke = s;
+                best_segment = i;
+                best_point = q;
+                found = true;
+            }
+        }
+    }
+    if (drawing.framed) {
+        const int edges[4] = {drawing.left, drawing.right, drawing.top, drawing.bottom};
+        for (int e = 0; e < 4; ++e) {
+            const bool vertical = e < 2;
+            const double distance = std::abs((vertical ? end.x : end.y) - edges[e]);
+            if (distance < best) {
+                best = distance;
+                found = true;
+                best_stroke = drawing.strokes.size();
+                best_point = vertical ? real_point{double(edges[e]), double(end.y)}
+                                      : real_point{double(end.x), double(edges[e])};
+            }
+        }
+    }
+    if (!found) return false;
+    if (best_stroke == drawing.strokes.size()) {
+        end = rounded(best_point);
+        return true;
+    }
+    auto& points = drawing.strokes[best_stroke].points;
+    const art_point a = points[best_segment], b = points[best_segment + 1];
+    art_point q = rounded(best_point);
+    // Glue to a vertex already there when the nearest point is next to one.
+    if (std::hypot(q.x - a.x, q.y - a.y) <= 1.5) q = a;
+    else if (std::hypot(q.x - b.x, q.y - b.y) <= 1.5) q = b;
+    else points.insert(points.begin() + static_cast<std::ptrdiff_t>(best_segment) + 1, q);
+    end = q;
+    return true;
+}
+
+inline void glue_stroke_ends(art_drawing& drawing) {
+    for (std::size_t index = 0; index < drawing.strokes.size(); ++index) {
+        auto& stroke = drawing.strokes[index];
+        if (!stroke.glued || stroke.points.size() < 2 ||
+            stroke.points.front() == stroke.points.back())
+            continue;
+        art_point first = stroke.points.front(), last = stroke.points.back();
+        const bool first_glued = glue_end(drawing, index, first);
+        const bool last_glued = glue_end(drawing, index, last);
+        auto& points = drawing.strokes[index].points;
+        points.front() = first;
+        points.back() = last;
+        if (!first_glued) drawing.loose_ends.push_back(drawing.strokes[index].name + "(start)");
+        if (!last_glued) drawing.loose_ends.push_back(drawing.strokes[index].name + "(end)");
+    }
+}
+
+}  // namespace art_detail
+
+// Reads a picture source. False, with a message naming the line, on any mistake.
+inline bool parse_art(const std::string& text, art_drawing& drawing, std::string& error) {
+    using namespace art_detail;
+    drawing = art_drawing{};
+    std::istringstream lines(text);
+    std::string line;
+    int line_number = 0;
+    bool have_box = false;
+    art_stroke* stroke = nullptr;  // the stroke that path commands continue
+    real_point current{}, start{};
+    auto fail = [&](const std::string& message) {
+        error = "line " + std::to_string(line_number) + ": " + message;
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++line_number;
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string word;
+        auto number = [&](double& value) { return static_cast<bool>(words >> value); };
+        while (words >> word) {
+            if (word == "title") {
+                std::getline(words, drawing.title);
+                drawing.title.erase(0, drawing.title.find_first_not_of(' '));
+                break;
+            }
+            if (word == "box") {
+                if (!(words >> drawing.left >> drawing.top >> drawing.right >> drawing.bottom))
+                    return fail("box needs left top right bottom");
+                have_box = true;
+            } else if (word == "frame") {
+                drawing.framed = true;
+            } else if (word == "path") {
+                std::string name;
+                if (!(words >> name)) return fail("path needs a name");
+                drawing.strokes.push_back({name, {}});
+                stroke = &drawing.strokes.back();
+            } else if (word == "ellipse" || word == "dot") {
+                std::string name;
+                double cx, cy, rx, ry = 0;
+                if (!(words >> name) || !number(cx) || !number(cy) || !number(rx) ||
+                    (word == "ellipse" && !number(ry)))
+                    return fail(word + " needs a name, a centre and radii");
+                if (word == "ellipse") drawing.strokes.push_back({name, ellipse_points(cx, cy, rx, ry)});
+                else append_dot(drawing, name, int(cx), int(cy), int(rx));
+                stroke = nullptr;
+            } else if (word == "fill") {
+                std::string name;
+                double x, y;
+                if (!(words >> name) || !number(x) || !number(y))
+                    return fail("fill needs a name and a point");
+                drawing.fills.push_back({name, rounded({x, y})});
+                stroke = nullptr;
+            } else if (word.size() == 1 && std::string("MLQCZlqcz").find(word[0]) != std::string::npos) {
+                if (stroke == nullptr) return fail("path command " + word + " outside a path");
+                const char command = word[0];
+                const bool relative = command >= 'a';
+                const real_point origin = current;  // where relative curve points count from
+                auto read = [&](real_point& p) {
+                    double x, y;
+                    if (!number(x) || !number(y)) return false;
+                    p = relative ? real_point{origin.x + x, origin.y + y} : real_point{x, y};
+                    return true;
+                };
+                if (command == 'M') {
+                    if (!stroke->points.empty()) return fail("M only starts a path");
+                    if (!read(current)) return fail("M needs x y");
+                    start = current;
+                    append_point(stroke->points, current);
+                } else if (stroke->points.empty()) {
+                    return fail("a path starts with M");
+                } else if (command == 'Z' || command == 'z') {
+                    append_point(stroke->points, start);
+                    stroke->points.back() = stroke->points.front();
+                    current = start;
+                } else if (command == 'L' || command == 'l') {
+                    // Any number of points; each relative one counts from the one before.
+                    double x, y;
+                    if (!number(x) || !number(y)) return fail("L needs x y");
+                    while (true) {
+                        current = relative ? real_point{current.x + x, current.y + y}
+                                           : real_point{x, y};
+                        append_point(stroke->points, current);
+                        const auto mark = words.tellg();
+                        if (!number(x) || !number(y)) {
+                            words.clear();
+                            words.seekg(mark);
+                            break;
+                        }
+                    }
+                } else if (command == 'Q' || command == 'q') {
+                    real_point control, end;
+                    if (!read(control) || !read(end)) return fail("Q needs cx cy x y");
+                    append_quadratic(stroke->points, current, control, end);
+                    current = end;
+                } else {
+                    real_point control1, control2, end;
+                    if (!read(control1) || !read(control2) || !read(end))
+                        return fail("C needs c1x c1y c2x c2y x y");
+                    append_cubic(stroke->points, current, control1, control2, end);
+                    current = end;
+                }
+            } else {
+                return fail("unknown word '" + word + "'");
+            }
+        }
+    }
+    if (!have_box) return fail("no box");
+    glue_stroke_ends(drawing);
+    for (const auto& s : drawing.strokes)
+        for (const auto& p : s.points)
+            if (p.x < drawing.left || p.x > drawing.right || p.y < drawing.top || p.y > drawing.bottom)
+                return fail("stroke " + s.name + " leaves the box at (" + std::to_string(p.x) +
+                            ", " + std::to_string(p.y) + ")");
+    for (const auto& f : drawing.fills)
+        if (f.point.x <= drawing.left || f.point.x >= drawing.right ||
+            f.point.y <= drawing.top || f.point.y >= drawing.bottom)
+            return fail("fill " + f.name + " lies outside the box");
+    return true;
+}
+
+// The drawing file of a parsed source.
+inline std::vector<std::uint8_t> encode_drawing(const art_drawing& drawing) {
+    std::vector<std::uint8_t> bytes;
+    auto record = [&](char opcode, art_point p) {
+        bytes.push_back(static_cast<std::uint8_t>(opcode));
+        for (int value : {p.x, p.y}) {
+            const auto word = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
+            bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
+            bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+        }
+    };
+    for (const auto& stroke : drawing.strokes) {
+        if (stroke.points.empty()) continue;
+        record('S', stroke.points.front());
+        for (std::size_t i = 1; i < stroke.points.size(); ++i) record('N', stroke.points[i]);
+        if (stroke.points.size() == 1) record('N', stroke.points.front());
+    }
+    for (const auto& fill : drawing.fills) record('F', fill.point);
+    bytes.push_back(0xFF);
+    return bytes;
+}
+
+inline bool read_text_file(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    text = contents.str();
+    return true;
+}
+
+// Parses and compiles one source file; false, with a message, on a mistake.
+inline bool compile_art_file(const std::string& path, art_drawing& drawing,
+                             std::vector<std::uint8_t>& bytes, std::string& error) {
+    std::string text;
+    if (!read_text_file(path, text)) {
+        error = path + ": cannot read";
+        return false;
+    }
+    if (!parse_art(text, drawing, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    bytes = encode_drawing(drawing);
+    return true;
+}
