@@ -38,6 +38,7 @@ constexpr std::int16_t gr_not_detected = -2;
 constexpr std::int16_t gr_file_not_found = -3;
 constexpr std::int16_t gr_invalid_driver = -4;
 constexpr std::int16_t gr_no_load_mem = -5;
+constexpr std::int16_t gr_font_not_found = -8;
 constexpr std::int16_t gr_invalid_font = -11;
 constexpr std::int16_t gr_host_error = -18;  // the host could not open its screen
 
@@ -49,24 +50,28 @@ extern const gfx_driver_image egavga_driver_image;
 extern const gfx_font_image triplex_font_image;
 extern const gfx_font_image sans_serif_font_image;
 
-// Registers a linked-in driver. Returns its driver number (>= 0), or a negative error code
-// for an image it does not know.
+// Registers a linked-in driver. Returns its driver number (>= 0: 1 for the CGA image, which
+// also serves MCGA, 9 for the EGA/VGA image, which serves EGA, 64k EGA, EGA monochrome and
+// VGA), or gr_invalid_driver for an image it does not know.
 std::int16_t registerbgidriver(const gfx_driver_image* image);
-// Registers a linked-in stroked font. Returns its font number (1 triplex, 3 sans serif), or a
-// negative error code.
+// Registers a linked-in stroked font. Returns its font number (1 triplex, 3 sans serif), or
+// gr_invalid_font for an image it does not know.
 std::int16_t registerfarbgifont(const gfx_font_image* image);
 
 // Opens the graphics screen. *driver 0 autodetects: the adapter comes from the emulated PC
 // (platform adapter_driver()); the mode is then the highest the detected driver supports and
 // is written back to *mode, the driver to *driver. Only registered drivers can start: an
-// adapter whose driver was not registered fails with gr_file_not_found. A host that cannot
-// open its screen fails with gr_host_error, and grapherrormsg() then gives the host's own text.
+// adapter whose driver was not registered fails with gr_file_not_found, and grapherrormsg()
+// then names the missing file ("Device driver file not found (IBM8514.BGI)"). A host that
+// cannot open its screen fails with gr_host_error, and grapherrormsg() then gives the host's
+// own text. On failure *driver receives the error code and the screen stays in text mode.
 // On success every setting is at its default: viewport the whole screen with clipping on,
 // colour 15, solid fill in colour 15, copy write mode, solid thin lines, font 0 size 1
 // horizontal, justification left and top, current position (0, 0), the framebuffer all 0,
 // the DAC at its power-on values. `path` is ignored (nothing is read from disk).
 void initgraph(std::int16_t* driver, std::int16_t* mode, const char* path);
-// The result of the last initgraph/registration, then reset to gr_ok.
+// The result of the last initgraph, failed registration or failed settextstyle, then reset to
+// gr_ok.
 std::int16_t graphresult();
 // A text for a result code; for gr_host_error the host's own message.
 const char* grapherrormsg(std::int16_t code);
@@ -94,7 +99,7 @@ struct viewport_settings {
 };
 
 // Absolute screen corners; later coordinates are relative to (left, top). Out-of-screen corners
-// are pulled onto the screen.
+// are pulled onto the screen. The current position moves to (0, 0) of the new viewport.
 void setviewport(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
                  std::int16_t clip);
 void getviewsettings(viewport_settings* settings);
@@ -122,6 +127,7 @@ void moveto(std::int16_t x, std::int16_t y);
 std::int16_t getx();
 std::int16_t gety();
 
+// One pixel in `colour` (modulo 16), clipped to the viewport; the write mode does not apply.
 void putpixel(std::int16_t x, std::int16_t y, std::int16_t colour);
 // Colour number 0..15 of a pixel; 0 for a point outside the screen.
 std::int16_t getpixel(std::int16_t x, std::int16_t y);
@@ -168,19 +174,29 @@ constexpr std::int16_t user_char_size = 0;
 
 // Font 0 is drawn s-fold (size 0 as 1). Fonts 1 and 3 must have been registered; size 0 uses
 // the factors of setusercharsize, sizes 1..10 the usual fixed factors (4 is the design size).
-// Direction 0 (horizontal) is the only one the program uses.
+// Sizes above 10 are taken as 10. An unknown or unregistered font selects font 0 and sets
+// gr_font_not_found. Direction 0 (horizontal) is the only one the program uses; the direction
+// is recorded and text is always drawn horizontally.
 void settextstyle(std::int16_t font, std::int16_t direction, std::int16_t size);
 void setusercharsize(std::int16_t multx, std::int16_t divx, std::int16_t multy,
                      std::int16_t divy);
 // horizontal: 0 left, 1 centre, 2 right; vertical: 0 bottom, 1 centre, 2 top.
 // With left and bottom, a text position is the bottom-left corner of the text: an s-fold
-// bitmap glyph covers rows y - 8s + 1 .. y and columns x .. x + 8s - 1.
+// bitmap glyph covers rows y - 8s + 1 .. y and columns x .. x + 8s - 1; a stroked text stands
+// on y as its baseline (descenders go below it) and its capitals reach textheight() above it.
+// Centre puts the middle of the width or height on the position; right ends the text just
+// left of x (the text spans x - textwidth .. x - 1); top puts the first bitmap row, or the
+// top of the stroked capitals, on y.
 void settextjustify(std::int16_t horizontal, std::int16_t vertical);
 // Draws text in the current colour (copy mode), clipped to the viewport.
 void outtextxy(std::int16_t x, std::int16_t y, const char* text);
 // Draws at the current position and, when justified left, advances it by textwidth(text).
 void outtext(const char* text);
+// Width in pixels in the current text style: 8s per bitmap character; for a stroked font the
+// sum of the characters' own widths, each scaled and rounded on its own, so that a text is as
+// wide as its characters drawn one after the other.
 std::int16_t textwidth(const char* text);
+// Height in pixels: 8s for the bitmap font, the height of the capitals for a stroked font.
 std::int16_t textheight(const char* text);
 
 // ---------------------------------------------------------------------------------------------
@@ -189,12 +205,13 @@ std::int16_t textheight(const char* text);
 //   bytes in the plane order 8, 4, 2, 1 (leftmost pixel in bit 7, bits past the right edge 0),
 //   then 2 reserved bytes (written as 0, never read).
 
-// Size in bytes of the record for the rectangle: B x 4 x H + 6, or 0xFFFF when it would
-// reach 65536 bytes.
+// Size in bytes of the record for the rectangle (corners in either order): B x 4 x H + 6, or
+// 0xFFFF when it would reach 65536 bytes.
 std::uint16_t imagesize(std::int16_t left, std::int16_t top, std::int16_t right,
                         std::int16_t bottom);
-// Copies the rectangle (viewport-relative, not clipped to the viewport) into `buffer`, which
-// holds imagesize() bytes. Pixels outside the screen are stored as colour 0.
+// Copies the rectangle (viewport-relative, not clipped to the viewport, corners in either
+// order) into `buffer`, which holds imagesize() bytes; the reserved bytes are written as 0.
+// Pixels outside the screen are stored as colour 0.
 void getimage(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
               void* buffer);
 // Draws a record with its top-left at (x, y) (viewport-relative, not clipped to the viewport).
