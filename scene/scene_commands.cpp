@@ -1,20 +1,32 @@
-#include "scene/scene.h"
-
+// ANIMAL: background, dinosaur, size and place, recorded for UNDO.
 #include "app/app_state.h"
 #include "gfx/gfx.h"
+#include "scene/scene.h"
+#include "ui/ui.h"
 
 namespace {
 
-// A checkerboard of 2 x 2-pixel squares: 1-bits take the fill colour, 0-bits colour 0.
-constexpr std::uint8_t checker_pattern[8] = {0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33};
+// The scene is outlines only: its fill records are skipped.
+void draw_scene(std::int16_t background) {
+    mouse_hide();
+    setcolor(1);
+    rectangle(80, 0, 639, 479);
+    draw_drawing(80, 0, scale_mode_full, 1, 0, 5, background_files[background]);
+    mouse_show();
+}
 
 }  // namespace
 
-void add_dinosaur() {}
-void pick_colour() {}
-void undo_placement() {}
-
-void select_fill() {
-    if (fill_patterned == 1) setfillpattern(checker_pattern, fill_colour);
-    else setfillstyle(1, fill_colour);
+void add_dinosaur() {
+    if (scene_present == 0) {
+        const std::int16_t background = choose_background(background_files);
+        scene_present = 1;
+        draw_scene(background);
+    }
+    const std::int16_t dinosaur = choose_dinosaur(dinosaur_sizes, dinosaur_files);
+    if (dinosaur < 0) return;
+    const std::int16_t scale_mode = choose_size(dinosaur, dinosaur_sizes, dinosaur_files);
+    if (scale_mode == 0) return;
+    place_dinosaur(dinosaur, scale_mode, dinosaur_sizes, dinosaur_files, undo_x, undo_y);
+    undo_valid = 1;
 }
