@@ -56,7 +56,7 @@ struct art_drawing {
     std::vector<std::string> loose_ends;  // stroke ends glued to nothing, for the linter's notes
 };
 
-constexpr double snap_distance = 6.0;
+constexpr double snap_distance = 10.0;
 // Largest distance of a flattened curve from the true one, in drawing units.
 constexpr double curve_tolerance = 0.35;
 
