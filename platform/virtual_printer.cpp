@@ -1,30 +1,703 @@
-// The virtual printer behind the printer port and the printer stream.
+// The virtual printer behind the printer port and the printer stream: it keeps the raw stream in
+// printer.prn, decodes the three printer languages onto a page, writes each finished page as a
+// PDF and hands it on to the machine's default printer when there is one.
+#include "platform/virtual_printer.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "platform/machine.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr std::uint8_t status_ready = 0x90;  // not busy, selected
+namespace fs = std::filesystem;
 
-void append_to_raw_file(const char* bytes, std::size_t count) {
-    std::FILE* raw = std::fopen("printer.prn", "ab");
-    if (raw == nullptr) return;
-    std::fwrite(bytes, 1, count, raw);
-    std::fclose(raw);
+// ----- Status
+
+constexpr std::uint8_t status_ready = 0x90;  // not busy, selected
+constexpr std::uint8_t status_io_error = 0x08;
+constexpr std::uint8_t send_byte_command = 0;
+constexpr std::uint8_t initialise_command = 1;
+constexpr std::uint8_t read_status_command = 2;
+
+bool error_forced = false;
+// A file of the printer could not be written: printer.prn at the last status read or flush, or
+// the last page's PDF.
+bool files_failed = false;
+
+// ----- Records for tests
+
+std::vector<std::uint8_t> received;
+std::string channels;
+std::size_t status_reads = 0;
+std::size_t pages_finished = 0;
+virtual_printer_page last_page;
+std::size_t action_count = 0;
+std::function<void()> action_after_count;
+
+// ----- The raw stream: held in memory and appended to printer.prn in the folder that was
+// current when the job's first byte arrived, at each form feed and at the end.
+
+constexpr const char* raw_file_name = "printer.prn";
+constexpr std::size_t raw_hold_limit = 1 << 20;
+std::vector<std::uint8_t> unwritten_raw;
+fs::path raw_folder;
+bool flush_registered_at_exit = false;
+
+// ----- The spooler of the machine the printer stands on.
+
+std::string lpstat_program = "lpstat";
+std::string lp_program = "lp";
+
+// ----- Geometry, in units of 1/3600 inch.
+
+constexpr std::int32_t units_per_inch = virtual_printer_units_per_inch;
+constexpr std::int32_t character_pitch = units_per_inch / 10;
+constexpr std::int32_t default_line_spacing = units_per_inch / 6;
+constexpr std::int32_t escp_line_spacing_step = units_per_inch / 180;
+// A 24-pin head prints a character below its top pin; a LaserJet stands it on the cursor.
+constexpr std::int32_t escp_baseline_below_head = units_per_inch / 9;
+constexpr double millimetres_per_inch = 25.4;
+constexpr double points_per_inch = 72;
+constexpr double text_points = 12;  // 10 characters per inch
+
+struct paper_size {
+    double width_millimetres, height_millimetres;
+};
+constexpr paper_size a4_paper = {210, 297};
+constexpr paper_size letter_paper = {215.9, 279.4};
+
+// ----- Graphics modes: the width of a column and the pitch of the pins.
+
+struct column_mode {
+    std::uint8_t mode;
+    std::int32_t columns_per_inch;
+    std::int32_t bytes_per_column;  // 1: 8 pins at 1/60 inch, 3: 24 pins at 1/180 inch
+};
+
+const column_mode escp_modes[] = {
+    {0, 60, 1},   {1, 120, 1},  {2, 120, 1},  {3, 240, 1},  {4, 80, 1},   {6, 90, 1},
+    {32, 60, 3},  {33, 120, 3}, {38, 90, 3},  {39, 180, 3}, {40, 360, 3},
+};
+const column_mode ibm_modes[] = {
+    {0, 60, 1}, {1, 120, 1}, {2, 120, 1}, {3, 240, 1}, {8, 60, 3}, {9, 120, 3}, {11, 180, 3}, {12, 360, 3},
+};
+
+column_mode find_column_mode(const column_mode* modes, std::size_t count, std::uint8_t mode) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (modes[i].mode == mode) return modes[i];
+    return {mode, 180, mode >= 32 ? 3 : 1};
+}
+
+// ----- The decoder
+
+enum class decoder_state : std::uint8_t {
+    text,
+    escape,
+    line_spacing,       // ESC 3 n
+    escape_star,        // ESC *: an ESC/P graphics mode, or a PCL group letter
+    bracket_letter,     // ESC [ c
+    column_count_low,   // ESC * m nL nH, ESC [ c nL nH
+    column_count_high,
+    ibm_mode,           // ESC [ g nL nH m: the mode byte counts as data
+    column_data,
+    skip_data,          // the data of an ESC [ command not understood
+    pcl_value,          // ESC * group value parameter
+    pcl_raster_data,    // the bytes of ESC * b n W
+};
+
+struct decoder {
+    decoder_state state = decoder_state::text;
+    std::int32_t head_x = 0;
+    std::int32_t head_y = 0;
+    std::int32_t line_spacing = default_line_spacing;
+    bool pcl_page = false;
+
+    // ESC * m and ESC [ c
+    std::uint8_t command = 0;
+    bool bracket_command = false;
+    std::uint8_t count_low = 0;
+    std::uint32_t remaining = 0;
+    column_mode columns = {};
+    std::int32_t column_x = 0;
+    std::int32_t byte_in_column = 0;
+
+    // PCL
+    std::uint8_t pcl_group = 0;
+    std::int32_t pcl_number = 0;
+    bool pcl_fraction = false;
+    std::int32_t raster_resolution = 75;
+    std::int32_t raster_left = 0;
+    bool raster_active = false;
+    std::int32_t raster_byte = 0;
+};
+
+decoder head;
+virtual_printer_page page;
+
+// ----- Paper
+
+paper_size locale_paper() {
+#ifdef __GLIBC__
+    locale_t locale = newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr)) return a4_paper;
+    // glibc hands numeric items back in the pointer's place.
+    union {
+        const char* string;
+        unsigned int word;
+    } height, width;
+    height.string = nl_langinfo_l(_NL_PAPER_HEIGHT, locale);
+    width.string = nl_langinfo_l(_NL_PAPER_WIDTH, locale);
+    freelocale(locale);
+    if (height.word == 279 && width.word == 216) return letter_paper;
+#endif
+    return a4_paper;
+}
+
+const paper_size& machine_paper() {
+    static const paper_size paper = locale_paper();
+    return paper;
+}
+
+std::int32_t millimetres_to_units(double millimetres) {
+    return static_cast<std::int32_t>(millimetres / millimetres_per_inch * units_per_inch);
+}
+
+double units_to_points(std::int32_t units) {
+    return static_cast<double>(units) * points_per_inch / units_per_inch;
+}
+
+// ----- Marking the page
+
+void open_dot_grid(std::int32_t dots_per_inch) {
+    const paper_size& paper = machine_paper();
+    const std::int32_t width_units =
+        millimetres_to_units(paper.width_millimetres) - virtual_printer_left_margin_units;
+    const std::int32_t height_units =
+        millimetres_to_units(paper.height_millimetres) - virtual_printer_top_margin_units;
+    page.dots_per_inch = dots_per_inch;
+    page.width_dots = width_units * dots_per_inch / units_per_inch;
+    page.height_dots = height_units * dots_per_inch / units_per_inch;
+    page.dots.assign(static_cast<std::size_t>(page.width_dots) * page.height_dots, 0);
+}
+
+// A dot of the given size at a head position; the grid's resolution is that of the page's
+// first graphics, so a dot covers at least one grid cell.
+void mark_dot(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    const std::int64_t dpi = page.dots_per_inch;
+    const auto first_x = static_cast<std::int32_t>(x * dpi / units_per_inch);
+    const auto first_y = static_cast<std::int32_t>(y * dpi / units_per_inch);
+    const auto end_x = std::max(first_x + 1, static_cast<std::int32_t>((x + width) * dpi / units_per_inch));
+    const auto end_y = std::max(first_y + 1, static_cast<std::int32_t>((y + height) * dpi / units_per_inch));
+    for (std::int32_t row = std::max(first_y, 0); row < std::min(end_y, page.height_dots); ++row)
+        for (std::int32_t column = std::max(first_x, 0); column < std::min(end_x, page.width_dots); ++column)
+            page.dots[static_cast<std::size_t>(row) * page.width_dots + column] = 1;
+}
+
+void mark_bits(std::uint8_t byte, std::int32_t x, std::int32_t y, std::int32_t step_x,
+               std::int32_t step_y, std::int32_t dot_width, std::int32_t dot_height,
+               std::int32_t dots_per_inch) {
+    if (byte == 0) return;
+    if (page.dots_per_inch == 0) open_dot_grid(dots_per_inch);
+    for (int bit = 0; bit < 8; ++bit)
+        if ((byte & (0x80 >> bit)) != 0)
+            mark_dot(x + bit * step_x, y + bit * step_y, dot_width, dot_height);
+}
+
+void print_character(std::uint8_t character) {
+    const std::int32_t baseline = head.head_y + (head.pcl_page ? 0 : escp_baseline_below_head);
+    std::vector<virtual_printer_text>& text = page.text;
+    if (text.empty() || text.back().baseline_units != baseline ||
+        text.back().left_units +
+                static_cast<std::int32_t>(text.back().characters.size()) * character_pitch !=
+            head.head_x)
+        text.push_back({head.head_x, baseline, {}});
+    text.back().characters.push_back(static_cast<char>(character));
+    head.head_x += character_pitch;
+}
+
+// ----- The raw file
+
+void flush_raw() {
+    if (unwritten_raw.empty()) return;
+    std::FILE* raw = std::fopen((raw_folder / raw_file_name).c_str(), "ab");
+    if (raw == nullptr) {
+        files_failed = true;
+    } else {
+        if (std::fwrite(unwritten_raw.data(), 1, unwritten_raw.size(), raw) != unwritten_raw.size())
+            files_failed = true;
+        if (std::fclose(raw) != 0) files_failed = true;
+    }
+    unwritten_raw.clear();
+}
+
+void flush_raw_at_exit() { flush_raw(); }
+
+void hold_raw(std::uint8_t byte) {
+    if (unwritten_raw.empty()) {
+        std::error_code error;
+        raw_folder = fs::current_path(error);
+        if (!flush_registered_at_exit) {
+            flush_registered_at_exit = true;
+            std::atexit(flush_raw_at_exit);
+        }
+    }
+    unwritten_raw.push_back(byte);
+    if (unwritten_raw.size() >= raw_hold_limit) flush_raw();
+}
+
+bool raw_file_can_be_appended() {
+    std::FILE* raw = std::fopen(raw_file_name, "ab");
+    if (raw == nullptr) return false;
+    return std::fclose(raw) == 0;
+}
+
+// ----- Finished pages: PDF and spooler
+
+std::string next_pdf_name() {
+    int highest = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(".", error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() <= 10 || name.compare(0, 6, "print-") != 0 ||
+            name.compare(name.size() - 4, 4, ".pdf") != 0)
+            continue;
+        const std::string digits = name.substr(6, name.size() - 10);
+        if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        highest = std::max(highest, std::stoi(digits));
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "print-%04d.pdf", highest + 1);
+    return name;
+}
+
+// The grid's printed part as a 1-bit mask, painted in black at the grid's resolution.
+void draw_dots(cairo_t* cairo, const virtual_printer_page& finished) {
+    std::int32_t used_width = 0, used_height = 0;
+    for (std::int32_t y = 0; y < finished.height_dots; ++y) {
+        const std::uint8_t* row = finished.dots.data() + static_cast<std::size_t>(y) * finished.width_dots;
+        for (std::int32_t x = finished.width_dots - 1; x >= used_width; --x) {
+            if (row[x] != 0) {
+                used_width = x + 1;
+                break;
+            }
+        }
+        if (std::find(row, row + finished.width_dots, 1) != row + finished.width_dots) used_height = y + 1;
+    }
+    if (used_width == 0) return;
+
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A1, used_width, used_height);
+    cairo_surface_flush(mask);
+    unsigned char* data = cairo_image_surface_get_data(mask);
+    const int stride = cairo_image_surface_get_stride(mask);
+    for (std::int32_t y = 0; y < used_height; ++y) {
+        auto* words = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        std::fill(words, words + stride / 4, 0u);
+        const std::uint8_t* row = finished.dots.data() + static_cast<std::size_t>(y) * finished.width_dots;
+        // A1 packs pixels into native 32-bit words, the first pixel in the low bit on a
+        // little-endian machine.
+        for (std::int32_t x = 0; x < used_width; ++x)
+            if (row[x] != 0)
+                words[x / 32] |= std::endian::native == std::endian::little ? 1u << (x % 32)
+                                                                             : 0x80000000u >> (x % 32);
+    }
+    cairo_surface_mark_dirty(mask);
+
+    cairo_save(cairo);
+    cairo_translate(cairo, units_to_points(virtual_printer_left_margin_units),
+                    units_to_points(virtual_printer_top_margin_units));
+    cairo_scale(cairo, points_per_inch / finished.dots_per_inch, points_per_inch / finished.dots_per_inch);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_mask(cairo, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_restore(cairo);
+    cairo_surface_destroy(mask);
+}
+
+// One character per 1/10 inch cell, whatever the font's own advance.
+void draw_text(cairo_t* cairo, const virtual_printer_page& finished) {
+    cairo_select_font_face(cairo, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cairo, text_points);
+    for (const virtual_printer_text& run : finished.text) {
+        const double baseline = units_to_points(virtual_printer_top_margin_units + run.baseline_units);
+        for (std::size_t i = 0; i < run.characters.size(); ++i) {
+            const unsigned char byte = static_cast<unsigned char>(run.characters[i]);
+            // The toy text API takes UTF-8: anything outside ASCII prints as '?'.
+            const char glyph[2] = {byte < 0x80 ? static_cast<char>(byte) : '?', '\0'};
+            cairo_move_to(cairo,
+                          units_to_points(virtual_printer_left_margin_units + run.left_units +
+                                          static_cast<std::int32_t>(i) * character_pitch),
+                          baseline);
+            cairo_show_text(cairo, glyph);
+        }
+    }
+}
+
+bool write_pdf(const virtual_printer_page& finished, const std::string& file_name) {
+    cairo_surface_t* surface = cairo_pdf_surface_create(
+        file_name.c_str(), finished.paper_width_points, finished.paper_height_points);
+    cairo_t* cairo = cairo_create(surface);
+    cairo_set_source_rgb(cairo, 0, 0, 0);
+    draw_dots(cairo, finished);
+    draw_text(cairo, finished);
+    cairo_show_page(cairo);
+    const bool drawn = cairo_status(cairo) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cairo);
+    cairo_surface_finish(surface);
+    const bool written = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
+// The environment for lpstat, in the C locale so that its answer can be read.
+std::vector<char*> c_locale_environment(std::vector<std::string>& storage) {
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        if (variable.starts_with("LC_ALL=") || variable.starts_with("LANG=") ||
+            variable.starts_with("LANGUAGE="))
+            continue;
+        storage.push_back(variable);
+    }
+    storage.push_back("LC_ALL=C");
+    std::vector<char*> pointers;
+    for (std::string& variable : storage) pointers.push_back(variable.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The name CUPS gives the default printer, or "" when there is none (or no lpstat).
+std::string default_printer() {
+    if (lpstat_program.empty()) return {};
+    int pipe_ends[2];
+    if (pipe2(pipe_ends, O_CLOEXEC) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> environment_storage;
+    std::vector<char*> environment = c_locale_environment(environment_storage);
+    std::string program = lpstat_program;
+    std::string option = "-d";
+    char* arguments[] = {program.data(), option.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_ends[1]);
+    std::string answer;
+    if (spawned == 0) {
+        char buffer[512];
+        ssize_t count = 0;
+        while ((count = read(pipe_ends[0], buffer, sizeof buffer)) > 0) answer.append(buffer, static_cast<std::size_t>(count));
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(pipe_ends[0]);
+
+    const std::string prefix = "system default destination: ";
+    const std::size_t start = answer.find(prefix);
+    if (start == std::string::npos) return {};
+    const std::size_t name_start = start + prefix.size();
+    const std::size_t name_end = answer.find_first_of(" \t\r\n", name_start);
+    return answer.substr(name_start, name_end == std::string::npos ? std::string::npos : name_end - name_start);
+}
+
+// lp, run directly with its arguments: a printer name or file name is never read by a shell.
+void send_to_printer(const std::string& printer, const std::string& file_name) {
+    std::string program = lp_program;
+    std::string option = "-d";
+    std::string destination = printer;
+    std::string file = file_name;
+    char* arguments[] = {program.data(), option.data(), destination.data(), file.data(), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    const int spawned = posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ);
+    if (spawned == 0) waitpid(child, &status, 0);
+    if (spawned != 0)
+        std::fprintf(stderr, "virtual printer: %s could not be started (%s); the page stays in %s\n",
+                     program.c_str(), std::strerror(spawned), file_name.c_str());
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "virtual printer: %s could not print on %s; the page stays in %s\n",
+                     program.c_str(), printer.c_str(), file_name.c_str());
+}
+
+void finish_page() {
+    flush_raw();
+    const paper_size& paper = machine_paper();
+    page.paper_width_points = paper.width_millimetres / millimetres_per_inch * points_per_inch;
+    page.paper_height_points = paper.height_millimetres / millimetres_per_inch * points_per_inch;
+    const std::string file_name = next_pdf_name();
+    if (write_pdf(page, file_name)) {
+        page.pdf_file = file_name;
+        const std::string printer = lp_program.empty() ? std::string() : default_printer();
+        if (!printer.empty()) send_to_printer(printer, file_name);
+    } else {
+        files_failed = true;
+        std::remove(file_name.c_str());
+        std::fprintf(stderr, "virtual printer: the page could not be written to %s\n", file_name.c_str());
+    }
+    last_page = std::move(page);
+    page = virtual_printer_page{};
+    ++pages_finished;
+    head.head_x = 0;
+    head.head_y = 0;
+    head.raster_active = false;
+}
+
+// ----- Decoding, one byte at a time
+
+void decode_text(std::uint8_t byte) {
+    switch (byte) {
+    case 0x1B: head.state = decoder_state::escape; break;
+    case '\r': head.head_x = 0; break;
+    case '\n': head.head_y += head.line_spacing; break;
+    case 0x0C: finish_page(); break;
+    case 0x08: head.head_x = std::max(0, head.head_x - character_pitch); break;
+    default:
+        if (byte >= 0x20 && byte != 0x7F) print_character(byte);
+        break;
+    }
+}
+
+void decode_escape(std::uint8_t byte) {
+    head.state = decoder_state::text;
+    switch (byte) {
+    case '3': head.state = decoder_state::line_spacing; break;
+    case '2':
+    case '@': head.line_spacing = default_line_spacing; break;
+    case '*': head.state = decoder_state::escape_star; break;
+    case '[': head.state = decoder_state::bracket_letter; break;
+    default: break;  // a two-byte command this printer does not do
+    }
+}
+
+void begin_columns(const column_mode& mode, std::uint32_t data_bytes) {
+    head.columns = mode;
+    head.column_x = head.head_x;
+    head.byte_in_column = 0;
+    head.remaining = data_bytes;
+    head.state = data_bytes == 0 ? decoder_state::text : decoder_state::column_data;
+}
+
+void decode_escape_star(std::uint8_t byte) {
+    if (byte >= 0x60 && byte <= 0x7E) {
+        head.pcl_page = true;
+        head.pcl_group = byte;
+        head.pcl_number = 0;
+        head.pcl_fraction = false;
+        head.state = decoder_state::pcl_value;
+        return;
+    }
+    head.command = byte;
+    head.bracket_command = false;
+    head.state = decoder_state::column_count_low;
+}
+
+// ESC * m nL nH (columns) and ESC [ c nL nH (bytes, the mode byte of 'g' included).
+void decode_count(std::uint8_t byte) {
+    if (head.state == decoder_state::column_count_low) {
+        head.count_low = byte;
+        head.state = decoder_state::column_count_high;
+        return;
+    }
+    const std::uint32_t count = head.count_low + 256u * byte;
+    if (head.bracket_command) {
+        head.remaining = count;
+        if (count == 0)
+            head.state = decoder_state::text;
+        else
+            head.state = head.command == 'g' ? decoder_state::ibm_mode : decoder_state::skip_data;
+        return;
+    }
+    const column_mode mode = find_column_mode(escp_modes, std::size(escp_modes), head.command);
+    begin_columns(mode, count * static_cast<std::uint32_t>(mode.bytes_per_column));
+}
+
+void decode_column_byte(std::uint8_t byte) {
+    const column_mode& mode = head.columns;
+    const std::int32_t column_width = units_per_inch / mode.columns_per_inch;
+    const std::int32_t pin_pitch = mode.bytes_per_column == 3 ? units_per_inch / 180 : units_per_inch / 60;
+    mark_bits(byte, head.column_x, head.head_y + head.byte_in_column * 8 * pin_pitch, 0, pin_pitch,
+              column_width, pin_pitch, mode.columns_per_inch);
+    if (++head.byte_in_column == mode.bytes_per_column) {
+        head.byte_in_column = 0;
+        head.column_x += column_width;
+    }
+    if (--head.remaining == 0) {
+        head.head_x = head.column_x;
+        head.state = decoder_state::text;
+    }
+}
+
+void apply_pcl_parameter(std::uint8_t parameter) {
+    const std::int32_t value = head.pcl_number;
+    head.pcl_number = 0;
+    head.pcl_fraction = false;
+    if (head.pcl_group == 't' && parameter == 'R') {
+        if (value == 75 || value == 100 || value == 150 || value == 300) head.raster_resolution = value;
+    } else if (head.pcl_group == 'r' && parameter == 'A') {
+        head.raster_left = value == 1 ? head.head_x : 0;
+        head.raster_active = true;
+    } else if (head.pcl_group == 'r' && (parameter == 'B' || parameter == 'C')) {
+        head.raster_active = false;
+    } else if (head.pcl_group == 'b' && parameter == 'W') {
+        if (!head.raster_active) {
+            head.raster_left = 0;
+            head.raster_active = true;
+        }
+        head.raster_byte = 0;
+        head.remaining = static_cast<std::uint32_t>(value);
+        if (value == 0) head.head_y += units_per_inch / head.raster_resolution;
+        else head.state = decoder_state::pcl_raster_data;
+    }
+}
+
+void decode_pcl_value(std::uint8_t byte) {
+    if (byte >= '0' && byte <= '9') {
+        if (!head.pcl_fraction && head.pcl_number < 100000000) head.pcl_number = head.pcl_number * 10 + (byte - '0');
+    } else if (byte == '.') {
+        head.pcl_fraction = true;
+    } else if (byte == '+' || byte == '-') {
+        // signs only move the cursor relatively, which this printer is never asked to do
+    } else if (byte >= 0x60 && byte <= 0x7E) {
+        apply_pcl_parameter(static_cast<std::uint8_t>(byte - 0x20));  // more follow in the group
+    } else if (byte >= 0x40 && byte <= 0x5E) {
+        head.state = decoder_state::text;
+        apply_pcl_parameter(byte);
+    } else {
+        head.state = decoder_state::text;
+    }
+}
+
+void decode_raster_byte(std::uint8_t byte) {
+    const std::int32_t pitch = units_per_inch / head.raster_resolution;
+    mark_bits(byte, head.raster_left + head.raster_byte * 8 * pitch, head.head_y, pitch, 0, pitch, pitch,
+              head.raster_resolution);
+    ++head.raster_byte;
+    if (--head.remaining == 0) {
+        head.head_y += pitch;
+        head.state = decoder_state::text;
+    }
+}
+
+void decode(std::uint8_t byte) {
+    switch (head.state) {
+    case decoder_state::text: decode_text(byte); break;
+    case decoder_state::escape: decode_escape(byte); break;
+    case decoder_state::line_spacing:
+        head.line_spacing = byte * escp_line_spacing_step;
+        head.state = decoder_state::text;
+        break;
+    case decoder_state::escape_star: decode_escape_star(byte); break;
+    case decoder_state::bracket_letter:
+        head.command = byte;
+        head.bracket_command = true;
+        head.state = decoder_state::column_count_low;
+        break;
+    case decoder_state::column_count_low:
+    case decoder_state::column_count_high: decode_count(byte); break;
+    case decoder_state::ibm_mode:
+        begin_columns(find_column_mode(ibm_modes, std::size(ibm_modes), byte), head.remaining - 1);
+        break;
+    case decoder_state::column_data: decode_column_byte(byte); break;
+    case decoder_state::skip_data:
+        if (--head.remaining == 0) head.state = decoder_state::text;
+        break;
+    case decoder_state::pcl_value: decode_pcl_value(byte); break;
+    case decoder_state::pcl_raster_data: decode_raster_byte(byte); break;
+    }
+}
+
+void receive(std::uint8_t byte, char channel) {
+    received.push_back(byte);
+    channels.push_back(channel);
+    hold_raw(byte);
+    decode(byte);
+    if (action_after_count && received.size() == action_count) {
+        std::function<void()> action = std::move(action_after_count);
+        action_after_count = nullptr;
+        action();
+    }
+}
+
+std::uint8_t status() {
+    return static_cast<std::uint8_t>(status_ready | (error_forced || files_failed ? status_io_error : 0));
 }
 
 }  // namespace
 
+// ----- The two channels ------------------------------------------------------------------------
+
+// Every port number leads to the one virtual printer.
 std::uint8_t printer_service(std::uint8_t command, std::uint8_t byte, std::uint16_t) {
-    if (command == 0) {
-        const char value = static_cast<char>(byte);
-        append_to_raw_file(&value, 1);
+    if (command == send_byte_command) {
+        receive(byte, 'P');
+    } else if (command == read_status_command) {
+        ++status_reads;
+        files_failed = !raw_file_can_be_appended();
+    } else if (command == initialise_command) {
+        head = decoder{};
     }
-    return status_ready;
+    return status();
 }
 
-void printer_stream_write(const char* bytes, std::size_t count) { append_to_raw_file(bytes, count); }
+void printer_stream_write(const char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) receive(static_cast<std::uint8_t>(bytes[i]), 'S');
+}
 
-void printer_reset_device() {}
+void printer_reset_device() {
+    flush_raw();
+    received.clear();
+    channels.clear();
+    status_reads = 0;
+    pages_finished = 0;
+    last_page = virtual_printer_page{};
+    page = virtual_printer_page{};
+    head = decoder{};
+    error_forced = false;
+    files_failed = false;
+    action_count = 0;
+    action_after_count = nullptr;
+    lpstat_program.clear();
+    lp_program.clear();
+}
+
+// ----- Test hooks --------------------------------------------------------------------------------
+
+const std::vector<std::uint8_t>& virtual_printer_received() { return received; }
+const std::string& virtual_printer_channels() { return channels; }
+std::size_t virtual_printer_status_reads() { return status_reads; }
+std::size_t virtual_printer_pages_finished() { return pages_finished; }
+const virtual_printer_page& virtual_printer_last_page() { return last_page; }
+
+std::uint8_t virtual_printer_dot(const virtual_printer_page& page_read, std::int32_t x, std::int32_t y) {
+    if (x < 0 || y < 0 || x >= page_read.width_dots || y >= page_read.height_dots) return 0;
+    return page_read.dots[static_cast<std::size_t>(y) * page_read.width_dots + x];
+}
+
+void virtual_printer_force_error(bool error) { error_forced = error; }
+
+void virtual_printer_after_bytes(std::size_t count, std::function<void()> action) {
+    action_count = count;
+    action_after_count = std::move(action);
+}
+
+void virtual_printer_use_spooler(const char* lpstat, const char* lp) {
+    lpstat_program = lpstat == nullptr || lp == nullptr ? "" : lpstat;
+    lp_program = lpstat == nullptr || lp == nullptr ? "" : lp;
+}

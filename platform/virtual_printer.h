@@ -1,0 +1,76 @@
+// The virtual printer behind the printer port (printer_service) and the printer stream
+// (printer_stream_write), as tests and tools see it. Not for the program: it sees only
+// platform.h.
+//
+// Both channels lead to it, in the order the program sends. It appends every byte to
+// printer.prn in the current directory, understands the three printer languages as far as the
+// program speaks them (Epson ESC/P 24-pin graphics, IBM 24-pin graphics, HP PCL raster), lays out
+// the page at the printer's resolution with plain characters as text, and at each form feed
+// writes the page as print-NNNN.pdf in the current directory (numbered after the highest one
+// there), on A4 or Letter as the locale's paper size says. Where CUPS names a default printer
+// (lpstat -d), the PDF is then sent to it with lp; otherwise the PDF is the output.
+//
+// A headless reset (printer_reset_device) puts the device back to power-on with its records
+// empty and no real printer behind it; the program's own host leaves the spooler on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Head positions are kept in these units: every pitch the languages use (1/180, 1/75 and
+// 1/60 inch dots, 1/10 inch characters, n/180 and 1/6 inch lines) is a whole number of them.
+constexpr std::int32_t virtual_printer_units_per_inch = 3600;
+
+// Where the head starts on every page, from the paper's top-left corner.
+constexpr std::int32_t virtual_printer_left_margin_units = 900;  // 1/4 inch
+constexpr std::int32_t virtual_printer_top_margin_units = 1800;  // 1/2 inch
+
+struct virtual_printer_text {
+    std::int32_t left_units;      // from the left margin
+    std::int32_t baseline_units;  // from the top margin
+    std::string characters;       // one run of characters on one line, as received
+};
+
+struct virtual_printer_page {
+    // The dot grid: its resolution (that of the first graphics on the page; 0 when the page
+    // holds none), its size in dots and its dots, 1 where one is printed, row by row. Dot (0, 0)
+    // lies at the head's home position, the top-left corner of the margins; dots that would
+    // fall off the paper are lost.
+    std::int32_t dots_per_inch = 0;
+    std::int32_t width_dots = 0;
+    std::int32_t height_dots = 0;
+    std::vector<std::uint8_t> dots;
+    // The text, in the order printed.
+    std::vector<virtual_printer_text> text;
+    double paper_width_points = 0;
+    double paper_height_points = 0;
+    // The PDF written for the page; empty when it could not be written.
+    std::string pdf_file;
+};
+
+// 1 when the page has a dot at (x, y) of its grid; 0 elsewhere, also off the grid.
+std::uint8_t virtual_printer_dot(const virtual_printer_page& page, std::int32_t x, std::int32_t y);
+
+// Every byte received since the reset, in arrival order, and for each its channel: 'P' for the
+// printer port, 'S' for the printer stream.
+const std::vector<std::uint8_t>& virtual_printer_received();
+const std::string& virtual_printer_channels();
+// Status reads (printer_service command 2) since the reset.
+std::size_t virtual_printer_status_reads();
+// Pages finished by a form feed since the reset, and the last of them.
+std::size_t virtual_printer_pages_finished();
+const virtual_printer_page& virtual_printer_last_page();
+
+// Makes the printer report the I/O error bit (status 0x98) whatever its files do; false goes
+// back to reporting the truth.
+void virtual_printer_force_error(bool error);
+// Runs `action` once, right after the byte that brings the count of received bytes to `count`
+// (a test can put an Esc into the key buffer in the middle of a page). One action at a time;
+// the reset drops it.
+void virtual_printer_after_bytes(std::size_t count, std::function<void()> action);
+// The programs asked for the default printer and given each page. nullptr for either: no real
+// printer (the reset's choice). Both are looked up on PATH unless they hold a '/'.
+void virtual_printer_use_spooler(const char* lpstat_program, const char* lp_program);
