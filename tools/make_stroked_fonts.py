@@ -65,6 +65,19 @@ def read_jhf(path):
     return glyphs
 
 
+def repair_extents(glyphs):
+    """The triplex J comes with zero width (extents "JJ"), which would let the next letter
+    overprint it. A glyph whose extents do not hold its strokes gets the strokes' extent plus
+    two units on each side, the side bearing of its neighbours I and T."""
+    repaired = []
+    for left, right, strokes in glyphs:
+        xs = [x for stroke in strokes for x, _ in stroke]
+        if xs and (min(xs) < left or max(xs) > right):
+            left, right = min(xs) - 2, max(xs) + 2
+        repaired.append((left, right, strokes))
+    return repaired
+
+
 def rounded_scale(units, numerator, denominator):
     """units * numerator / denominator, halves away from zero, as the library rounds."""
     product = units * numerator
@@ -134,8 +147,8 @@ def main():
     source_folder = Path(sys.argv[1] if len(sys.argv) > 1 else "/usr/share/hershey-fonts")
     target = Path(sys.argv[2] if len(sys.argv) > 2 else
                   Path(__file__).resolve().parent.parent / "gfx" / "stroked_fonts_data.cpp")
-    triplex = read_jhf(source_folder / "rowmant.jhf")
-    sans_serif = read_jhf(source_folder / "futural.jhf")
+    triplex = repair_extents(read_jhf(source_folder / "rowmant.jhf"))
+    sans_serif = repair_extents(read_jhf(source_folder / "futural.jhf"))
 
     triplex_size = largest_design_size(triplex, "Mouse driver not found - press any key.",
                                        3, 5, 0, 400)
