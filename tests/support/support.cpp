@@ -32,9 +32,8 @@ std::string enter_scratch_folder(const std::string& name, bool with_data) {
 
 void start_graphics() {
     headless_reset();
-    std::int16_t driver = detect_driver;
-    std::int16_t mode = 0;
-    initgraph(&driver, &mode, "");
+    // The program's own start-up: it registers the linked drivers and fonts before initgraph.
+    init_graphics();
     load_palette();
 }
 
