@@ -55,6 +55,13 @@ void headless_limit_heap(int blocks);
 // Virtual time passed by each idle poll, in microseconds (default 1000).
 void headless_set_idle_step(std::uint32_t microseconds);
 
+// ----- Clock script, for code that times itself against the tick count.
+// The next clock_ticks() reads return `ticks`, one per read, in order, each still costing its
+// machine time; once they are used up the count follows machine time again.
+void headless_script_ticks(std::vector<std::uint32_t> ticks);
+// clock_ticks() reads made since the reset.
+std::uint64_t headless_clock_reads();
+
 // ----- Records.
 struct recorded_tone {
     std::uint64_t start_microseconds;

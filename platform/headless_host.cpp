@@ -139,6 +139,9 @@ void headless_fail_screen(const char* error_text) { screen_failure = error_text;
 void headless_limit_heap(int blocks) { heap_blocks_left = blocks; }
 void headless_set_idle_step(std::uint32_t microseconds) { idle_step_microseconds = microseconds; }
 
+void headless_script_ticks(std::vector<std::uint32_t> ticks) { clock_script_ticks(std::move(ticks)); }
+std::uint64_t headless_clock_reads() { return clock_reads_made(); }
+
 const std::vector<recorded_tone>& headless_tones() { return tones; }
 const std::vector<recorded_level>& headless_speaker_levels() { return levels; }
 const std::string& headless_console() { return console; }

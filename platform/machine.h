@@ -3,12 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/host.h"
 
-// Machine time in microseconds: the host's time plus the time the processor spent in counted
-// busy work (clock reads and busy loops run in the machine's own time, not the host's).
+// Machine time in microseconds: the host's time, or ahead of it by counted busy work (clock
+// reads and busy loops) that the host's time has not yet caught up with. Main thread only.
 std::uint64_t machine_now();
+
+// For the headless host's clock script: the next clock reads return `ticks`, one each, in
+// order, each still costing its machine time; then the count follows machine time again.
+void clock_script_ticks(std::vector<std::uint32_t> ticks);
+// Clock reads made since the last reset.
+std::uint64_t clock_reads_made();
 
 // Every device back to power-on (the headless host's reset).
 void machine_reset();

@@ -77,7 +77,10 @@ void speaker_sound(std::uint16_t frequency);
 void speaker_nosound();
 std::uint8_t port_61_read();
 void port_61_write(std::uint8_t value);
-// While interrupts are off the clock does not tick and no input is taken.
+// While interrupts are off the clock does not tick and no input is taken. Both calls let the
+// host's time catch up with the machine's busy time (turning them off also presents the
+// screen), so the screen stays as it was for as long as the machine was busy with interrupts
+// off; the ticks missed are lost but one.
 void interrupts_disable();
 void interrupts_enable();
 // An empty busy loop of `iterations` iterations: costs the machine a fixed time each.

@@ -41,6 +41,11 @@ std::string console_over_graphics;
 const auto start_time = std::chrono::steady_clock::now();
 
 // ----- Sound: the speaker's history, rendered by the audio thread a little behind real time.
+//
+// Changes are stamped in machine time, which is real time or, during busy work, ahead of it;
+// the machine then waits until real time has caught up before it goes on. So the audio thread
+// renders against real time alone: a change stamped ahead simply waits in the queue until the
+// rendering reaches it, and plays at its own time.
 
 struct speaker_change {
     std::uint64_t at;          // machine microseconds
@@ -51,16 +56,23 @@ struct speaker_change {
 
 constexpr int audio_rate = 44'100;
 constexpr std::uint64_t audio_latency_microseconds = 60'000;
+// Further behind than this (a stalled device) the rendering skips ahead rather than lag.
+constexpr std::uint64_t audio_lag_limit_microseconds = 250'000;
+constexpr float speaker_amplitude = 0.25f;
+// The one-pole high-pass that lets a cone held out fall silent (about 35 Hz).
+constexpr float high_pass_coefficient = 0.005f;
 
 SDL_AudioDeviceID audio_device = 0;
 std::mutex speaker_mutex;
 std::deque<speaker_change> speaker_changes;
-// Audio thread state.
-std::uint64_t audio_clock = 0;  // machine microseconds of the next sample, in 1/audio_rate steps
+// Audio thread state. The next sample to render lies at audio_origin plus audio_samples sample
+// periods (real microseconds), counted in whole samples so that no rounding accumulates.
+std::uint64_t audio_origin = 0;
+std::uint64_t audio_samples = 0;
 double audio_phase = 0.0;
 std::uint32_t audio_frequency = 0;
 bool audio_level_high = false;
-float audio_output = 0.0f;
+float audio_low_pass = 0.0f;
 
 bool initialise_sdl() {
     static bool done = false;
@@ -72,6 +84,10 @@ bool initialise_sdl() {
     ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!ok) open_error = SDL_GetError();
     return ok;
+}
+
+std::uint64_t audio_sample_time(std::uint64_t sample) {
+    return audio_origin + sample * 1'000'000ull / audio_rate;
 }
 
 void fill_audio(void*, Uint8* stream, int length);
@@ -86,8 +102,33 @@ void open_audio() {
     wanted.callback = fill_audio;
     audio_device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (audio_device == 0) return;
-    audio_clock = host_time_microseconds();
+    const std::uint64_t now = host_time_microseconds();
+    audio_origin = now > audio_latency_microseconds ? now - audio_latency_microseconds : 0;
+    audio_samples = 0;
     SDL_PauseAudioDevice(audio_device, 0);
+}
+
+// Applies every change due by real time `at`.
+void take_speaker_changes(std::uint64_t at) {
+    while (!speaker_changes.empty() && speaker_changes.front().at <= at) {
+        const speaker_change change = speaker_changes.front();
+        speaker_changes.pop_front();
+        if (change.level_change) audio_level_high = change.high;
+        else audio_frequency = change.frequency;
+    }
+}
+
+// Keeps the rendering a fixed latency behind real time: after a stall it skips ahead (the
+// changes skipped still take effect), and it never renders ahead of real time, where changes
+// could still be on their way.
+void align_audio_clock() {
+    const std::uint64_t now = host_time_microseconds();
+    const std::uint64_t target = now > audio_latency_microseconds ? now - audio_latency_microseconds : 0;
+    const std::uint64_t next = audio_sample_time(audio_samples);
+    if (next + audio_lag_limit_microseconds < target || next > now) {
+        audio_origin = target;
+        audio_samples = 0;
+    }
 }
 
 // Renders the speaker from its history: square waves for tones, the cone's position for
@@ -95,35 +136,21 @@ void open_audio() {
 void fill_audio(void*, Uint8* stream, int length) {
     float* out = reinterpret_cast<float*>(stream);
     const int count = length / static_cast<int>(sizeof(float));
-    const std::uint64_t now = machine_now();
-    const std::uint64_t target = now > audio_latency_microseconds ? now - audio_latency_microseconds : 0;
     std::lock_guard<std::mutex> lock(speaker_mutex);
-    // After a stall (or a burst of machine time spent in busy work) catch up rather than lag.
-    if (audio_clock + 250'000 < target) audio_clock = target;
-    for (int i = 0; i < count; ++i) {
-        const std::uint64_t sample_time =
-            audio_clock + static_cast<std::uint64_t>(i) * 1'000'000ull / audio_rate;
-        while (!speaker_changes.empty() && speaker_changes.front().at <= sample_time) {
-            const speaker_change change = speaker_changes.front();
-            speaker_changes.pop_front();
-            if (change.level_change) {
-                audio_level_high = change.high;
-            } else {
-                audio_frequency = change.frequency;
-            }
-        }
+    align_audio_clock();
+    for (int i = 0; i < count; ++i, ++audio_samples) {
+        take_speaker_changes(audio_sample_time(audio_samples));
         float value;
         if (audio_frequency != 0) {
             audio_phase += static_cast<double>(audio_frequency) / audio_rate;
             audio_phase -= static_cast<int>(audio_phase);
-            value = audio_phase < 0.5 ? 0.25f : -0.25f;
+            value = audio_phase < 0.5 ? speaker_amplitude : -speaker_amplitude;
         } else {
-            value = audio_level_high ? 0.25f : -0.25f;
+            value = audio_level_high ? speaker_amplitude : -speaker_amplitude;
         }
-        audio_output = audio_output * 0.995f + (value - audio_output) * 0.005f;
-        out[i] = value - audio_output;
+        audio_low_pass += (value - audio_low_pass) * high_pass_coefficient;
+        out[i] = value - audio_low_pass;
     }
-    audio_clock += static_cast<std::uint64_t>(count) * 1'000'000ull / audio_rate;
 }
 
 void record_speaker(const speaker_change& change) {

@@ -3,8 +3,26 @@
 
 #include <cstdint>
 
-// Measures how many busy-loop iterations fit a speaker sample; sets delay_loop_count.
+// The recorded sound: raw signed 8-bit samples, in the current directory.
+constexpr const char* sound_file_name = "redavaz.v8";
+// Samples played, whatever the file holds.
+constexpr int sound_sample_count = 10500;
+
+// Counts how many tick reads fit one whole clock tick, starting at the beginning of a fresh
+// tick and counting the read that sees the next one, and sets delay_loop_count to a sixteenth
+// of that (16-bit count: a machine that fits 65536 or more reads into a tick wraps it). Fewer
+// than 16 reads give 0.
 void calibrate_delay();
-// Plays the first 10500 samples of "redavaz.v8", `count` empty iterations per sample. Ends the
-// program (status 1) after a key when the file cannot be opened.
+// Plays the first 10500 samples of the sound file on the speaker, one bit per sample: for a
+// sample above the one before (signed; the first is compared with 0) port 61h gets base with
+// bit 1 clear, for one below it base with bit 1 set, for an equal one nothing. base is port
+// 61h as found with bit 0 (the tone timer's gate) cleared; it is written once before the first
+// sample, and the port is left as the last write set it. After each sample `count` empty
+// busy-loop iterations pass. Interrupts are off for the whole playback; the function returns
+// when the sound is over.
+// The file is opened "r+b": when it cannot be, "Error - cannot open file" goes to the console
+// and the program ends (status 1) after a key. Only the first 10500 bytes are read, into an
+// 11000-byte heap buffer released afterwards. A shorter file still plays 10500 sample times,
+// the missing samples counting as equal to the last one read (nothing is written for them);
+// without its buffer the sound is silent for the same time.
 void play_sample(std::uint16_t count);
