@@ -73,7 +73,12 @@ constexpr std::int32_t escp_line_spacing_step = units_per_inch / 180;
 constexpr std::int32_t escp_baseline_below_head = units_per_inch / 9;
 constexpr double millimetres_per_inch = 25.4;
 constexpr double points_per_inch = 72;
-constexpr double text_points = 12;  // 10 characters per inch
+// 10 characters per inch: letters 12 points wide, so that they fill their 1/10 inch, and at
+// most 12 points high, lower where lines are closer than 1/6 inch so that descenders stay clear
+// of the next line.
+constexpr double largest_text_points = 12;
+constexpr double smallest_text_points = 4;
+constexpr double text_height_per_line = 0.85;
 
 struct paper_size {
     double width_millimetres, height_millimetres;
@@ -222,10 +227,11 @@ void print_character(std::uint8_t character) {
     const std::int32_t baseline = head.head_y + (head.pcl_page ? 0 : escp_baseline_below_head);
     std::vector<virtual_printer_text>& text = page.text;
     if (text.empty() || text.back().baseline_units != baseline ||
+        text.back().line_units != head.line_spacing ||
         text.back().left_units +
                 static_cast<std::int32_t>(text.back().characters.size()) * character_pitch !=
             head.head_x)
-        text.push_back({head.head_x, baseline, {}});
+        text.push_back({head.head_x, baseline, head.line_spacing, {}});
     text.back().characters.push_back(static_cast<char>(character));
     head.head_x += character_pitch;
 }
@@ -333,8 +339,12 @@ void draw_dots(cairo_t* cairo, const virtual_printer_page& finished) {
 // One character per 1/10 inch cell, whatever the font's own advance.
 void draw_text(cairo_t* cairo, const virtual_printer_page& finished) {
     cairo_select_font_face(cairo, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cairo, text_points);
     for (const virtual_printer_text& run : finished.text) {
+        cairo_matrix_t size;
+        cairo_matrix_init_scale(&size, largest_text_points,
+                                std::clamp(text_height_per_line * units_to_points(run.line_units),
+                                           smallest_text_points, largest_text_points));
+        cairo_set_font_matrix(cairo, &size);
         const double baseline = units_to_points(virtual_printer_top_margin_units + run.baseline_units);
         for (std::size_t i = 0; i < run.characters.size(); ++i) {
             const unsigned char byte = static_cast<unsigned char>(run.characters[i]);

@@ -31,6 +31,7 @@ constexpr std::int32_t virtual_printer_top_margin_units = 1800;  // 1/2 inch
 struct virtual_printer_text {
     std::int32_t left_units;      // from the left margin
     std::int32_t baseline_units;  // from the top margin
+    std::int32_t line_units;      // the line spacing in force: the PDF sizes the letters to it
     std::string characters;       // one run of characters on one line, as received
 };
 
