@@ -232,7 +232,7 @@ bool host_next_event(host_event* event) {
 }
 
 // The program waits for input that the script will never give: the run is over.
-void host_idle() {
+void host_idle(std::uint64_t) {
     virtual_microseconds += idle_step_microseconds;
     throw headless_script_end{};
 }

@@ -36,9 +36,9 @@ void host_confine_pointer(std::int16_t minimum, std::int16_t maximum);
 
 // Takes the next input event without waiting; false when there is none.
 bool host_next_event(host_event* event);
-// Nothing new happened: wait briefly (about a millisecond, or until the next event) so that
-// polling does not burn a core.
-void host_idle();
+// Nothing new happened: wait until the next event, but no longer than `longest_microseconds`
+// (when a frame is due to be shown), so that polling does not burn a core.
+void host_idle(std::uint64_t longest_microseconds);
 // Lets `microseconds` of machine time pass (the runtime's delay, a tone's length).
 void host_wait(std::uint64_t microseconds);
 

@@ -63,7 +63,14 @@ void present_if_due() {
 
 void machine_idle() {
     present_if_due();
-    host_idle();
+    // With a changed frame still to show, wake when it is due; otherwise only input wakes us.
+    constexpr std::uint64_t nothing_due_microseconds = 100'000;
+    std::uint64_t longest = nothing_due_microseconds;
+    if (screen_is_open && frame_dirty) {
+        const std::uint64_t since = host_time_microseconds() - last_present;
+        longest = since >= display_frame_microseconds ? 1'000 : display_frame_microseconds - since;
+    }
+    host_idle(longest);
 }
 
 bool pump_input(input_device wanted) {

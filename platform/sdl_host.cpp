@@ -459,13 +459,13 @@ bool host_next_event(host_event* event) {
     }
 }
 
-void host_idle() {
+void host_idle(std::uint64_t longest_microseconds) {
+    const int milliseconds = static_cast<int>(std::clamp<std::uint64_t>(longest_microseconds / 1000, 1, 1000));
     if (window == nullptr) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         return;
     }
-    // Wakes at once for input; otherwise often enough to present a changed frame in time.
-    SDL_WaitEventTimeout(nullptr, 4);
+    SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
 void host_wait(std::uint64_t microseconds) {
