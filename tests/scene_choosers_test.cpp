@@ -301,8 +301,10 @@ TEST_F(scene_choosers, thumbnails_are_centred_by_their_catalogued_size) {
     // Dinosaur 0 is 463 x 241: at one fifth 92 x 48, drawn from inner (30, 44), screen
     // (142, 160). Dinosaur 6 (210 x 306) in the same box of the second page: inner (55, 37),
     // screen (167, 153). Dinosaur 8 (552 x 163), second page row 0 column 2: 110 x 32 from
-    // inner (284 + 1, 20 + 32), screen (397, 168).
+    // inner (284 + 1, 20 + 32), screen (397, 168). Dinosaur 3 (409 x 238) leaves an odd margin:
+    // 81 x 47 from inner (20 + 15, 136 + 24), screen (147, 276); the halves truncate.
     write_drawing("kpm00.dot", {{'S', 0, 0}, {'N', 0, 0}, {'S', 463, 241}, {'N', 463, 241}});
+    write_drawing("kpm03.dot", {{'S', 0, 0}, {'N', 0, 0}, {'S', 409, 238}, {'N', 409, 238}});
     write_drawing("kpm06.dot", {{'S', 0, 0}, {'N', 0, 0}, {'S', 210, 306}, {'N', 210, 306}});
     write_drawing("kpm08.dot", {{'S', 0, 0}, {'N', 0, 0}, {'S', 552, 163}, {'N', 552, 163}});
     script_checkpoint([] {
@@ -311,6 +313,9 @@ TEST_F(scene_choosers, thumbnails_are_centred_by_their_catalogued_size) {
         EXPECT_EQ(screen_pixel(142, 159), 15);
         EXPECT_EQ(screen_pixel(234, 208), 1) << "dinosaur 0's far corner (92, 48) further";
         EXPECT_EQ(screen_pixel(235, 208), 15);
+        EXPECT_EQ(screen_pixel(147, 276), 1) << "dinosaur 3's (0, 0)";
+        EXPECT_EQ(screen_pixel(148, 276), 15);
+        EXPECT_EQ(screen_pixel(228, 323), 1) << "dinosaur 3's far corner";
     });
     script_click(540, 330);
     script_checkpoint([] {
