@@ -27,12 +27,25 @@ struct pending_span {
 };
 std::vector<pending_span> pending;
 
+// Sixteen pixels compared at once; the compiler turns this into one vector comparison.
+using sixteen_bytes = std::uint8_t __attribute__((vector_size(16)));
+
+// Marks the border pixels of row y with 1, the others with 0.
 void prepare_row(const screen_rectangle& clip, int y, std::uint8_t border) {
     if (row_prepared[y]) return;
     row_prepared[y] = true;
     const std::uint8_t* pixels = framebuffer[y];
     std::uint8_t* mask = blocked[y];
-    for (int x = clip.left; x <= clip.right; ++x) mask[x] = pixels[x] == border;
+    sixteen_bytes border_bytes;
+    std::memset(&border_bytes, border, sizeof border_bytes);
+    int x = clip.left;
+    for (; x + 16 <= clip.right + 1; x += 16) {
+        sixteen_bytes sixteen_pixels;
+        std::memcpy(&sixteen_pixels, pixels + x, sizeof sixteen_pixels);
+        const auto is_border = (sixteen_pixels == border_bytes) & 1;
+        std::memcpy(mask + x, &is_border, sizeof is_border);
+    }
+    for (; x <= clip.right; ++x) mask[x] = pixels[x] == border;
 }
 
 // The first x in left..right whose mask byte is `value`, or right + 1.
