@@ -1,6 +1,8 @@
-// Draws a sheet of the graphics library's shapes, fills and fonts and writes it as a PNG, for a
-// person to look at:  gfx_sample_sheet [output.png]  (default gfx_sample_sheet.png).
+// Draws a sheet of the graphics library's shapes, fills and fonts, and the title lettering
+// where the title screen puts it, and writes them as two PNGs for a person to look at:
+//     gfx_sample_sheet [folder]   ->  folder/gfx_sample_sheet.png, folder/gfx_sample_title.png
 #include <cstdio>
+#include <string>
 
 #include "gfx/gfx.h"
 #include "platform/headless.h"
@@ -76,7 +78,7 @@ void draw_fonts() {
     outtextxy(10, 235, "Triplex 4: Jumpy");
     settextstyle(sans_serif_font, 0, 1);
     setcolor(2);
-    outtextxy(330, 175, "Sans serif size 1: quick brown fox");
+    outtextxy(10, 265, "Sans serif size 1: the quick brown fox jumps over the lazy dog");
     settextstyle(sans_serif_font, 0, 4);
     outtextxy(330, 235, "Sans 4: Jumpy");
 }
@@ -92,25 +94,30 @@ void draw_title_word(std::int16_t x, std::int16_t y, const char* word) {
     }
 }
 
-void draw_title() {
+void draw_title(std::int16_t first_line_y, std::int16_t second_line_y) {
     setcolor(12);
     setusercharsize(7, 2, 7, 2);
     settextstyle(sans_serif_font, 0, 0);
-    draw_title_word(50, 350, "Vemo's");
-    draw_title_word(90, 460, "Dinosaurs");
+    draw_title_word(50, first_line_y, "Vemo's");
+    draw_title_word(90, second_line_y, "Dinosaurs");
+}
+
+bool save(const std::string& path) {
+    if (headless_save_png(path.c_str())) return true;
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* path = argc > 1 ? argv[1] : "gfx_sample_sheet.png";
+    const std::string folder = argc > 1 ? argv[1] : ".";
     start_graphics();
     draw_shapes();
     draw_fonts();
-    draw_title();
-    if (!headless_save_png(path)) {
-        std::fprintf(stderr, "cannot write %s\n", path);
-        return 1;
-    }
-    return 0;
+    draw_title(350, 460);
+    if (!save(folder + "/gfx_sample_sheet.png")) return 1;
+    start_graphics();
+    draw_title(200, 350);
+    return save(folder + "/gfx_sample_title.png") ? 0 : 1;
 }
