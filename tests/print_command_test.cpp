@@ -1,9 +1,12 @@
 // PRINT: the printer menu, the status check with its error window, and what reaches the printer.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "app/app.h"
 #include "app/app_state.h"
 #include "platform/platform.h"
 #include "tests/print_fixture.h"
@@ -233,6 +236,28 @@ TEST(PrintCommandTest, EnterAfterTheErrorIsMendedPrintsThePage) {
     EXPECT_EQ(virtual_printer_status_reads(), 2u);
     EXPECT_EQ(received_text().size(), ibm_raster_bytes + 9);
     EXPECT_EQ(mouse_cursor_level(), 0);
+}
+
+// ----- From the toolbar ---------------------------------------------------------------------------
+
+TEST(PrintCommandTest, PrintFromTheToolbarOfTheWholeProgram) {
+    enter_scratch_folder("print_whole_program");
+    if (!std::filesystem::exists("redavaz.v8")) {
+        // A silent title sound, in case the recording is not among the data files.
+        std::FILE* sound = std::fopen("redavaz.v8", "wb");
+        const std::vector<char> silence(10500, 0);
+        std::fwrite(silence.data(), 1, silence.size(), sound);
+        std::fclose(sound);
+    }
+    headless_reset();
+    script_wait(20000);
+    script_click(40, 326);  // PRINT
+    script_click(300, laserjet_top + 10);
+    script_click(40, 442);  // STOP
+    const int status = run_until_idle([] { program_main(); });
+    EXPECT_EQ(status, 0) << headless_console();
+    EXPECT_EQ(virtual_printer_pages_finished(), 1u);
+    EXPECT_EQ(received_text().size(), laserjet_raster_bytes + 3);
 }
 
 }  // namespace
