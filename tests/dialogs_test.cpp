@@ -68,13 +68,15 @@ struct dialog_result {
 
 dialog_result run_yes_no() {
     dialog_result result{0, 99};
-    result.status = run_until_idle([&] { result.answer = ask_yes_no(210, 111, " Erase - Yes or No "); });
+    result.status =
+        run_until_idle([&] { result.answer = ask_yes_no(210, 111, " Erase - Yes or No "); });
     return result;
 }
 
 dialog_result run_save_or_load() {
     dialog_result result{0, 99};
-    result.status = run_until_idle([&] { result.answer = ask_save_or_load(210, 111, " Save or Load "); });
+    result.status =
+        run_until_idle([&] { result.answer = ask_save_or_load(210, 111, " Save or Load "); });
     return result;
 }
 
@@ -87,20 +89,38 @@ struct click_case {
 
 TEST_F(dialogs, yes_no_counts_a_click_strictly_inside_a_face) {
     const click_case cases[] = {
-        {72, 60, 1},    {106, 60, 1},  {107, 60, still_waiting}, {38, 60, 1},
-        {37, 60, still_waiting},       {72, 26, 1},  {72, 25, still_waiting},
-        {51, 33, 1},    {51, 32, still_waiting},     // 21 and 28 away: exactly 35
-        {62, 50, 1},    {82, 50, 1},   {72, 82, 1},  // an eye, the other eye, the mouth
-        {212, 60, 0},   {246, 60, 0},  {247, 60, still_waiting}, {178, 60, 0},
-        {177, 60, still_waiting},      {212, 95, still_waiting}, {212, 70, 0},
-        {142, 60, still_waiting},      {67, 115, still_waiting}, // between the faces, "Yes"
-        {-8, -5, still_waiting},       {-213, -111, still_waiting}, {400, 300, still_waiting},
+        {72, 60, 1},                 // the Yes centre
+        {106, 60, 1},                // 34 to the right
+        {107, 60, still_waiting},    // exactly 35: off the face
+        {38, 60, 1},                 // 34 to the left
+        {37, 60, still_waiting},     // 35 to the left
+        {72, 26, 1},                 // 34 up
+        {72, 25, still_waiting},     // 35 up
+        {51, 33, 1},                 // 21 and 27 away
+        {51, 32, still_waiting},     // 21 and 28 away: exactly 35
+        {62, 50, 1},                 // the left eye
+        {82, 50, 1},                 // the right eye
+        {72, 82, 1},                 // the smile
+        {212, 60, 0},                // the No centre
+        {246, 60, 0},                // 34 to the right
+        {247, 60, still_waiting},    // 35 to the right
+        {178, 60, 0},                // 34 to the left
+        {177, 60, still_waiting},    // 35 to the left
+        {212, 95, still_waiting},    // 35 down
+        {212, 70, 0},                // the frown
+        {142, 60, still_waiting},    // between the faces
+        {67, 115, still_waiting},    // the word "Yes"
+        {-8, -5, still_waiting},     // the window's corner
+        {-213, -111, still_waiting}, // far outside the window
+        {400, 300, still_waiting},   // far outside the other way
     };
     for (const click_case& c : cases) {
         prepare_screen();
-        script_click(static_cast<std::int16_t>(inner_x + c.u), static_cast<std::int16_t>(inner_y + c.v));
+        script_click(static_cast<std::int16_t>(inner_x + c.u),
+                     static_cast<std::int16_t>(inner_y + c.v));
         const dialog_result result = run_yes_no();
-        const std::string where = "inner (" + std::to_string(c.u) + "," + std::to_string(c.v) + ")";
+        const std::string where =
+            "inner (" + std::to_string(c.u) + "," + std::to_string(c.v) + ")";
         if (c.answer == still_waiting) {
             EXPECT_EQ(result.status, -1) << where << " should be ignored";
         } else {
@@ -111,6 +131,19 @@ TEST_F(dialogs, yes_no_counts_a_click_strictly_inside_a_face) {
         EXPECT_EQ(mouse_y, c.v) << where;
         EXPECT_EQ(headless_tones().size(), 1u) << where << ": one tick";
     }
+}
+
+TEST_F(dialogs, yes_no_measures_clicks_from_the_inner_origin_of_its_one_position) {
+    // Opened elsewhere, the faces are still looked for where the dialog at (210, 111) has them.
+    script_click(20 + 8 + 72, 300 + 5 + 60);  // the Yes face as drawn at (20, 300): ignored
+    script_click(290, 176);
+    dialog_result result{0, 99};
+    result.status = run_until_idle([&] { result.answer = ask_yes_no(20, 300, " Q "); });
+    EXPECT_EQ(result.status, -2);
+    EXPECT_EQ(result.answer, 1);
+    EXPECT_EQ(headless_tones().size(), 2u);
+    EXPECT_EQ(mouse_x, 72);
+    EXPECT_EQ(mouse_y, 60);
 }
 
 TEST_F(dialogs, yes_no_cannot_be_cancelled_and_ticks_every_click) {
@@ -212,7 +245,8 @@ TEST_F(dialogs, a_face_stays_inside_its_circle_and_leaves_the_cursor_alone) {
                 if (dx * dx + dy * dy > 36 * 36) {
                     ASSERT_EQ(pixel, 15) << "outside the face (" << x << "," << y << ")";
                 } else if (dx * dx + dy * dy < 34 * 34) {
-                    ASSERT_TRUE(pixel == 7 || pixel == 14) << "inside the face (" << x << "," << y << ")";
+                    ASSERT_TRUE(pixel == 7 || pixel == 14)
+                        << "inside the face (" << x << "," << y << ")";
                     face += pixel == 14;
                 }
             }
@@ -247,7 +281,8 @@ TEST_F(dialogs, save_or_load_answers_by_box_and_cancels_only_outside_the_window)
         prepare_screen();
         script_click(static_cast<std::int16_t>(c.x), static_cast<std::int16_t>(c.y));
         const dialog_result result = run_save_or_load();
-        const std::string where = "screen (" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
+        const std::string where =
+            "screen (" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
         if (c.answer == still_waiting) {
             EXPECT_EQ(result.status, -1) << where << " should be ignored";
         } else {
@@ -263,7 +298,8 @@ TEST_F(dialogs, save_or_load_restores_the_screen_after_a_cancel_and_after_an_ans
     const screen_copy before = copy_screen();
     const std::size_t blocks = heap_blocks_in_use();
     for (const auto& click : {std::pair{510, 150}, std::pair{260, 160}}) {
-        script_click(static_cast<std::int16_t>(click.first), static_cast<std::int16_t>(click.second));
+        script_click(static_cast<std::int16_t>(click.first),
+                     static_cast<std::int16_t>(click.second));
         const dialog_result result = run_save_or_load();
         EXPECT_EQ(result.status, -2);
         EXPECT_EQ(first_difference(before, copy_screen()), "") << "answer " << result.answer;
