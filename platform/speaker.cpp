@@ -6,6 +6,10 @@
 // machine waits (a delay, interrupts coming back on) it waits until the host's time has caught
 // up. So a burst of busy work lasts on the host exactly as long as it lasts on the machine, and
 // what the speaker did during it is stamped at the machine times it happened.
+//
+// A run of busy work with nothing else between (the calibration's clock reads) is timed by its
+// own cost alone: the host's time joins in only when the run ends, so a hiccup of the host
+// (another process taking the processor) cannot stretch the run and spoil the calibration.
 #include <algorithm>
 #include <deque>
 
@@ -35,6 +39,8 @@ constexpr std::uint8_t speaker_data_bit = 0x02;
 // Machine time (nanoseconds) up to which busy work has been spent; ahead of the host's time
 // while busy work has not yet been waited out.
 std::uint64_t busy_until_nanoseconds = 0;
+// Only busy work has happened since busy_until_nanoseconds last took in the host's time.
+bool in_busy_run = false;
 
 bool interrupts_enabled = true;
 // The tick count stands still while interrupts are off; the ticks missed then are lost, but
@@ -50,12 +56,16 @@ std::uint16_t timer_2_divisor = 0;
 // The tone last reported to the host (0: none).
 std::uint32_t reported_frequency = 0;
 
+// Ends a run of busy work.
 std::uint64_t machine_now_nanoseconds() {
+    in_busy_run = false;
     return std::max(host_time_microseconds() * 1000, busy_until_nanoseconds);
 }
 
 void spend_busy_time(std::uint64_t nanoseconds) {
-    busy_until_nanoseconds = machine_now_nanoseconds() + nanoseconds;
+    if (!in_busy_run) busy_until_nanoseconds = machine_now_nanoseconds();
+    busy_until_nanoseconds += nanoseconds;
+    in_busy_run = true;
 }
 
 // Lets the host's time pass until it reaches machine time `target` (microseconds), presenting
@@ -69,8 +79,8 @@ void wait_until(std::uint64_t target) {
     }
 }
 
-std::uint64_t ticks_since_start() {
-    return machine_now() * tick_input_hertz / (tick_periods * 1'000'000);
+std::uint64_t ticks_at(std::uint64_t nanoseconds) {
+    return nanoseconds / 1000 * tick_input_hertz / (tick_periods * 1'000'000);
 }
 
 // Timer 2 reaches the cone only with its gate (bit 0) and the speaker data bit (bit 1) both
@@ -99,7 +109,8 @@ std::uint32_t clock_ticks() {
         scripted_ticks.pop_front();
         return ticks;
     }
-    const std::uint64_t ticks = interrupts_enabled ? ticks_since_start() : ticks_at_disable;
+    const std::uint64_t ticks =
+        interrupts_enabled ? ticks_at(busy_until_nanoseconds) : ticks_at_disable;
     return static_cast<std::uint32_t>(ticks - ticks_lost);
 }
 
@@ -133,7 +144,7 @@ void interrupts_disable() {
     if (!interrupts_enabled) return;
     wait_until(machine_now());
     present_if_due();
-    ticks_at_disable = ticks_since_start();
+    ticks_at_disable = ticks_at(machine_now_nanoseconds());
     interrupts_enabled = false;
 }
 
@@ -141,7 +152,7 @@ void interrupts_disable() {
 // the screen for as long as the machine was deaf.
 void interrupts_enable() {
     if (interrupts_enabled) return;
-    const std::uint64_t missed = ticks_since_start() - ticks_at_disable;
+    const std::uint64_t missed = ticks_at(machine_now_nanoseconds()) - ticks_at_disable;
     if (missed > 1) ticks_lost += missed - 1;
     interrupts_enabled = true;
     wait_until(machine_now());
@@ -159,6 +170,7 @@ std::uint64_t clock_reads_made() { return clock_reads; }
 
 void speaker_reset_device() {
     busy_until_nanoseconds = 0;
+    in_busy_run = false;
     interrupts_enabled = true;
     ticks_at_disable = 0;
     ticks_lost = 0;
