@@ -37,20 +37,8 @@ void draw_empty_thumbnail(const box& area) {
 constexpr std::int16_t thumbnail_line_colour = 1;
 constexpr std::int16_t thumbnail_fill_colour = 5;
 
-// ----- Background chooser
-
+// Both choosers open in slot 0 with save-under, blue inside a green border.
 constexpr std::int16_t chooser_slot = 0;
-constexpr box background_window = {170, 111, 469, 368};
-constexpr std::int16_t background_rows = 2;
-constexpr std::int16_t background_columns = 2;
-
-// Inner-area origin of a window with save-under.
-constexpr std::int16_t inner_left(const box& window) {
-    return static_cast<std::int16_t>(window.left + 8);
-}
-constexpr std::int16_t inner_top(const box& window) {
-    return static_cast<std::int16_t>(window.top + 5);
-}
 
 void open_chooser_window(const box& window, const char* title) {
     open_window(chooser_slot, 1, window.left, window.top, window.right, window.bottom, 6, 6, 2,
@@ -60,6 +48,20 @@ void open_chooser_window(const box& window, const char* title) {
 void close_chooser_window(const box& window) {
     close_window(chooser_slot, 1, window.left, window.top, window.right, window.bottom);
 }
+
+// Clicks come in screen pixels; the grids are laid out from the window's inner-area origin.
+constexpr std::int16_t inner_left(const box& window) {
+    return static_cast<std::int16_t>(window.left + 8);
+}
+constexpr std::int16_t inner_top(const box& window) {
+    return static_cast<std::int16_t>(window.top + 5);
+}
+
+// ----- Background chooser
+
+constexpr box background_window = {170, 111, 469, 368};
+constexpr std::int16_t background_rows = 2;
+constexpr std::int16_t background_columns = 2;
 
 // A background spans the whole canvas, which at one fifth is exactly a thumbnail box: it is
 // drawn from the box's corner, not centred.
