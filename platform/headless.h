@@ -74,7 +74,8 @@ struct recorded_level {
     std::uint64_t at_microseconds;
     bool high;
 };
-// Direct speaker levels written through port 61h with timer 2 off, in order.
+// Every port 61h write that leaves the cone to bit 1 (timer 2 not driving it), in order, with
+// the level it sets: the sample playback's writes, and the silence after each tone.
 const std::vector<recorded_level>& headless_speaker_levels();
 // Everything written to the console.
 const std::string& headless_console();
