@@ -6,6 +6,7 @@
 //   box 0 0 463 241                   left top right bottom: every point must lie inside
 //   frame                             a scene: the box edges are lines of the canvas frame
 //   path back M 10 20 L 30 40 ...     one pen stroke (it may go on over the next lines)
+//   path smile free M 5 6 Q ...       a stroke whose ends stay where they are (a smile)
 //   ellipse eye 380 60 9 8            a closed ellipse: centre, radii
 //   dot pupil 383 60 4                a solid disc of short lines, nothing to fill
 //   fill body 200 130                 a named fill point
@@ -39,7 +40,7 @@ inline bool operator==(art_point a, art_point b) { return a.x == b.x && a.y == b
 struct art_stroke {
     std::string name;
     std::vector<art_point> points;  // a closed stroke ends where it starts
-    bool glued = true;              // false for the rows of a dot, which stand alone
+    bool glued = true;              // false for free strokes and the rows of a dot
 };
 
 struct art_fill {
@@ -242,6 +243,14 @@ inline bool parse_art(const std::string& text, art_drawing& drawing, std::string
                 if (!(words >> name)) return fail("path needs a name");
                 drawing.strokes.push_back({name, {}});
                 stroke = &drawing.strokes.back();
+                const auto mark = words.tellg();
+                std::string option;
+                if (words >> option && option == "free") {
+                    stroke->glued = false;
+                } else {
+                    words.clear();
+                    words.seekg(mark);
+                }
             } else if (word == "ellipse" || word == "dot") {
                 std::string name;
                 double cx, cy, rx, ry = 0;

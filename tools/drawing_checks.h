@@ -18,6 +18,7 @@
 // inside the frame.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -176,10 +177,14 @@ inline void check_box(const std::string& name, const std::vector<drawing_record>
 
 // Fill points against the regions of the outline drawn at one scale with its (0, 0) at
 // (x0, y0); the outside is the region holding `outside_x`, `outside_y`.
-inline void check_fill_points(const std::string& label, const region_map& map,
-                              const std::vector<drawing_record>& fills,
-                              const std::vector<std::string>& names, int x0, int y0,
-                              std::int16_t scale, int outside_region, lint_result& result) {
+// `is_outside_pocket` tells a region that lies outside the outline at full size, pinched off
+// by lines that meet only at this scale: it needs no fill, since it is not the drawing's.
+template <typename Pocket>
+void check_fill_points(const std::string& label, const region_map& map,
+                       const std::vector<drawing_record>& fills,
+                       const std::vector<std::string>& names, int x0, int y0,
+                       std::int16_t scale, int outside_region, Pocket is_outside_pocket,
+                       lint_result& result) {
     std::vector<int> owner(map.area.size(), -1);
     for (std::size_t i = 0; i < fills.size(); ++i) {
         const int x = x0 + scale_coordinate(fills[i].x, scale);
@@ -203,7 +208,10 @@ inline void check_fill_points(const std::string& label, const region_map& map,
         bool crowded = false;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) crowded = crowded || map.at(x + dx, y + dy) < 0;
-        if (crowded) result.failures.push_back(what + " touches a line");
+        // At a quarter a small region may hold no pixel clear of lines all round; a free
+        // pixel inside it is all a fill needs there.
+        if (crowded && scale == scale_mode_quarter) result.notes.push_back(what + " touches a line");
+        else if (crowded) result.failures.push_back(what + " touches a line");
         if (owner[region] >= 0)
             result.failures.push_back(what + " shares its region with fill " +
                                       fill_name(names, static_cast<std::size_t>(owner[region])));
@@ -212,6 +220,7 @@ inline void check_fill_points(const std::string& label, const region_map& map,
     }
     for (std::size_t region = 0; region < map.area.size(); ++region) {
         if (static_cast<int>(region) == outside_region || owner[region] >= 0) continue;
+        if (is_outside_pocket(static_cast<int>(region))) continue;
         int first = 0;
         while (map.label[first] != static_cast<int>(region)) ++first;
         const int width = map.right - map.left + 1;
@@ -260,6 +269,39 @@ inline void check_second_pass_covers(const std::string& label,
                                   " pixels of the first pass left over");
 }
 
+// Floods each fill point on the outline as drawn and checks that the flood covers exactly the
+// point's region: what the graphics library's fill does is what the child will see.
+inline void check_floods_cover_regions(const std::string& label, const region_map& map,
+                                       const std::vector<drawing_record>& fills,
+                                       const std::vector<std::string>& names, int x0, int y0,
+                                       std::int16_t scale, lint_result& result) {
+    const int width = map.right - map.left + 1;
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        const int x = x0 + scale_coordinate(fills[i].x, scale);
+        const int y = y0 + scale_coordinate(fills[i].y, scale);
+        if (x <= map.left || x >= map.right || y <= map.top || y >= map.bottom) continue;
+        const int region = map.at(x, y);
+        if (region < 0) continue;
+        const std::uint8_t colour = 14;
+        setfillstyle(1, colour);
+        floodfill(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1);
+        int missed = 0, strayed = 0;
+        for (std::size_t p = 0; p < map.label.size(); ++p) {
+            const bool painted = pixel_at(map.left + static_cast<int>(p) % width,
+                                          map.top + static_cast<int>(p) / width) == colour;
+            if (map.label[p] == region && !painted) ++missed;
+            if (map.label[p] != region && painted) ++strayed;
+        }
+        if (missed > 0 || strayed > 0)
+            result.failures.push_back(label + ": the flood from fill " + fill_name(names, i) +
+                                      " misses " + std::to_string(missed) + " and strays into " +
+                                      std::to_string(strayed) + " pixels of its region of " +
+                                      std::to_string(map.area[static_cast<std::size_t>(region)]));
+        setfillstyle(1, 15);  // white again for the next point's count
+        floodfill(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 1);
+    }
+}
+
 inline const char* scale_name(std::int16_t scale) {
     switch (scale) {
     case scale_mode_quarter: return "quarter";
@@ -280,18 +322,39 @@ inline void lint_dinosaur(const std::string& name, const std::string& path, int 
     }
     check_box(name, records, 0, 0, width, height, result);
     const auto fills = fill_records(records);
+    const int x0 = 84, y0 = 4;
+    clear_screen(15);
+    draw_drawing(x0, y0, scale_mode_full, 1, 0, 5, path.c_str());
+    const region_map full = map_regions(x0 - 2, y0 - 2, x0 + width + 2, y0 + height + 2, 1);
+    const int full_outside = full.at(x0 - 2, y0 - 2);
     for (std::int16_t scale = scale_mode_quarter; scale <= scale_mode_full; ++scale) {
         const int box_width = scale_coordinate(static_cast<std::int16_t>(width), scale);
         const int box_height = scale_coordinate(static_cast<std::int16_t>(height), scale);
         const std::string label = name + " at " + scale_name(scale);
-        const int x0 = 84, y0 = 4;
 
         clear_screen(15);
         draw_drawing(x0, y0, scale, 1, 0, 5, path.c_str());
         const region_map map = map_regions(x0 - 2, y0 - 2, x0 + box_width + 2,
                                            y0 + box_height + 2, 1);
+        // A pocket: most of its pixels, taken back to full size, lie outside the outline.
+        auto is_outside_pocket = [&](int region) {
+            const int map_width = map.right - map.left + 1;
+            int outside = 0, inside = 0;
+            for (std::size_t p = 0; p < map.label.size(); ++p) {
+                if (map.label[p] != region) continue;
+                const int px = map.left + static_cast<int>(p) % map_width - x0;
+                const int py = map.top + static_cast<int>(p) / map_width - y0;
+                const int fx = std::clamp(px * width / std::max(box_width, 1), -2, width + 2);
+                const int fy = std::clamp(py * height / std::max(box_height, 1), -2, height + 2);
+                const int full_region = full.at(x0 + fx, y0 + fy);
+                if (full_region == full_outside) ++outside;
+                else if (full_region >= 0) ++inside;
+            }
+            return outside > inside;
+        };
         check_fill_points(label, map, fills, fill_names, x0, y0, scale, map.at(x0 - 2, y0 - 2),
-                          result);
+                          is_outside_pocket, result);
+        check_floods_cover_regions(label, map, fills, fill_names, x0, y0, scale, result);
 
         clear_screen(15);
         auto before = copy_screen();
@@ -329,7 +392,8 @@ inline void lint_scene(const std::string& name, const std::string& path,
     const auto fills = fill_records(records);
     draw_framed_scene(path);
     const region_map map = map_regions(canvas_left + 1, 1, canvas_right - 1, canvas_bottom - 1, 1);
-    check_fill_points(name, map, fills, fill_names, canvas_left, 0, scale_mode_full, -1, result);
+    check_fill_points(name, map, fills, fill_names, canvas_left, 0, scale_mode_full, -1,
+                      [](int) { return false; }, result);
     const int canvas_area = (canvas_right - canvas_left - 1) * (canvas_bottom - 1);
     for (std::size_t region = 0; region < map.area.size(); ++region) {
         if (map.area[region] * 3 > canvas_area)
@@ -372,7 +436,7 @@ inline void lint_icon(const std::string& name, const std::string& path,
             x0 + scale_coordinate(static_cast<std::int16_t>(right), scale) + 2,
             y0 + scale_coordinate(static_cast<std::int16_t>(bottom), scale) + 2, 1);
         check_fill_points(name + " at " + scale_name(scale), map, fills, fill_names, x0, y0, scale,
-                          map.at(map.left, map.top), result);
+                          map.at(map.left, map.top), [](int) { return false; }, result);
     }
     clear_screen(7);
     const auto before = copy_screen();
@@ -427,14 +491,16 @@ inline std::vector<std::string> source_fill_names(const std::string& art_folder,
     return names;
 }
 
-// Every check on every shipped drawing in `data_folder`; needs start_drawing_screen().
+// Every check on every shipped drawing in `data_folder` (or on those named in `only`); needs
+// start_drawing_screen().
 inline void lint_all_drawings(const std::string& art_folder, const std::string& data_folder,
-                              lint_result& result) {
+                              lint_result& result, const std::vector<std::string>& only = {}) {
     const auto drawings = shipped_drawings();
     std::vector<std::string> scenes;
     for (const auto& d : drawings)
         if (d.kind == drawing_kind::scene) scenes.push_back(data_folder + "/" + d.name + ".dot");
     for (const auto& d : drawings) {
+        if (!only.empty() && std::find(only.begin(), only.end(), d.name) == only.end()) continue;
         const std::string path = data_folder + "/" + d.name + ".dot";
         const auto names = source_fill_names(art_folder, d.name);
         switch (d.kind) {

@@ -1,7 +1,11 @@
 // Checks every shipped drawing the way the program uses it (see tools/drawing_checks.h):
 //
-//   lint_drawings ART_FOLDER DATA_FOLDER
+//   lint_drawings ART_FOLDER DATA_FOLDER [NAME...]
+//   lint_drawings --regions ART_FOLDER DATA_FOLDER NAME...
 //
+// (NAME: only these drawings, e.g. kpm03 jz01). With --regions it lists instead each region
+// of the named drawings at full size: its area, the fill point in it, and its most inward
+// point (farthest from every line), a good place for a fill point.
 // Prints each drawing's size, region and fill point counts, then every failure and note.
 // Exit status 1 when anything failed.
 #include <cstdio>
@@ -22,16 +26,84 @@ int count_regions(const shipped_drawing& drawing, const std::string& path) {
     return static_cast<int>(map_regions(0, 0, screen_width - 1, screen_height - 1, 1).area.size()) - 1;
 }
 
+// Chessboard distance of every region pixel to the nearest line pixel (two passes).
+std::vector<int> distance_to_lines(const region_map& map) {
+    const int width = map.right - map.left + 1, height = map.bottom - map.top + 1;
+    std::vector<int> distance(map.label.size());
+    for (std::size_t i = 0; i < distance.size(); ++i) distance[i] = map.label[i] < 0 ? 0 : 1 << 20;
+    auto relax = [&](int x, int y, int dx, int dy) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= width || ny >= height) return;
+        int& d = distance[static_cast<std::size_t>(y * width + x)];
+        d = std::min(d, distance[static_cast<std::size_t>(ny * width + nx)] + 1);
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (auto [dx, dy] : {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}}) relax(x, y, dx, dy);
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = width - 1; x >= 0; --x)
+            for (auto [dx, dy] : {std::pair{1, 1}, {0, 1}, {-1, 1}, {1, 0}}) relax(x, y, dx, dy);
+    return distance;
+}
+
+void list_regions(const shipped_drawing& drawing, const std::string& art, const std::string& path) {
+    const int x0 = drawing.kind == drawing_kind::scene ? canvas_left : 60;
+    const int y0 = drawing.kind == drawing_kind::scene ? 0 : 60;
+    if (drawing.kind == drawing_kind::scene) {
+        draw_framed_scene(path);
+    } else {
+        clear_screen(15);
+        draw_drawing(static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0), scale_mode_full, 1, 0, 5, path.c_str());
+    }
+    const region_map map = drawing.kind == drawing_kind::scene
+                               ? map_regions(canvas_left + 1, 1, canvas_right - 1, canvas_bottom - 1, 1)
+                               : map_regions(0, 0, screen_width - 1, screen_height - 1, 1);
+    const auto distance = distance_to_lines(map);
+    const auto fills = fill_records(read_drawing_records(path));
+    const auto names = source_fill_names(art, drawing.name);
+    const int width = map.right - map.left + 1;
+    for (std::size_t region = 0; region < map.area.size(); ++region) {
+        int best = -1, best_index = 0;
+        for (std::size_t i = 0; i < map.label.size(); ++i)
+            if (map.label[i] == static_cast<int>(region) && distance[i] > best) {
+                best = distance[i];
+                best_index = static_cast<int>(i);
+            }
+        std::string owners;
+        for (std::size_t f = 0; f < fills.size(); ++f) {
+            const int x = x0 + fills[f].x, y = y0 + fills[f].y;
+            if (x >= map.left && x <= map.right && y >= map.top && y <= map.bottom &&
+                map.at(x, y) == static_cast<int>(region))
+                owners += " " + fill_name(names, f) + point_text(fills[f].x, fills[f].y);
+        }
+        std::printf("%s region %2zu: %6d pixels, inmost (%d, %d) at %d from lines, fills:%s\n",
+                    drawing.name.c_str(), region, map.area[region],
+                    map.left + best_index % width - x0, map.top + best_index / width - y0, best,
+                    owners.empty() ? " none" : owners.c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argument_count, char** arguments) {
-    if (argument_count != 3) {
-        std::fprintf(stderr, "usage: lint_drawings ART_FOLDER DATA_FOLDER\n");
+    if (argument_count > 4 && std::string(arguments[1]) == "--regions") {
+        start_drawing_screen();
+        const std::vector<std::string> only(arguments + 4, arguments + argument_count);
+        for (const auto& drawing : shipped_drawings())
+            if (std::find(only.begin(), only.end(), drawing.name) != only.end())
+                list_regions(drawing, arguments[2], std::string(arguments[3]) + "/" + drawing.name + ".dot");
+        return 0;
+    }
+    if (argument_count < 3) {
+        std::fprintf(stderr, "usage: lint_drawings ART_FOLDER DATA_FOLDER [NAME...]\n");
         return 2;
     }
     const std::string art = arguments[1], data = arguments[2];
+    const std::vector<std::string> only(arguments + 3, arguments + argument_count);
     start_drawing_screen();
     for (const auto& drawing : shipped_drawings()) {
+        if (!only.empty() && std::find(only.begin(), only.end(), drawing.name) == only.end())
+            continue;
         const std::string path = data + "/" + drawing.name + ".dot";
         const auto records = read_drawing_records(path);
         std::printf("%-8s %4d x %-4d %4zu records %3d regions %3zu fill points\n",
@@ -39,7 +111,7 @@ int main(int argument_count, char** arguments) {
                     count_regions(drawing, path), fill_records(records).size());
     }
     lint_result result;
-    lint_all_drawings(art, data, result);
+    lint_all_drawings(art, data, result, only);
     for (const auto& note : result.notes) std::printf("note: %s\n", note.c_str());
     for (const auto& failure : result.failures) std::printf("FAIL: %s\n", failure.c_str());
     std::printf("%zu failures, %zu notes\n", result.failures.size(), result.notes.size());
