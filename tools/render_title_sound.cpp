@@ -3,7 +3,9 @@
 // WAV file, for a person to listen to and measure:
 //   render_title_sound [output.wav]   (default title_sound.wav; reads redavaz.v8 here)
 // The cone's two positions become two sample values; a one-pole high-pass of about 35 Hz, as
-// in the program's own audio, lets a cone held in one position fall silent.
+// in the program's own audio, lets a cone held in one position fall silent. It also prints the
+// loudness of the recording and of the render in 50 ms windows, and how closely they agree.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -17,6 +19,7 @@ namespace {
 constexpr int wav_rate = 44'100;
 constexpr float cone_amplitude = 0.5f;
 constexpr float high_pass_coefficient = 0.005f;
+constexpr double envelope_window_seconds = 0.05;
 
 void write_word(std::FILE* file, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
@@ -63,6 +66,66 @@ std::vector<std::int16_t> render_levels(std::uint64_t end_microseconds) {
     return samples;
 }
 
+std::vector<double> read_recording() {
+    std::vector<double> samples;
+    std::FILE* file = std::fopen(sound_file_name, "rb");
+    if (file == nullptr) return samples;
+    for (int byte; static_cast<int>(samples.size()) < sound_sample_count && (byte = std::fgetc(file)) != EOF;)
+        samples.push_back(static_cast<std::int8_t>(byte) / 128.0);
+    std::fclose(file);
+    return samples;
+}
+
+// Root mean square of each window of `seconds_per_value` spaced values.
+std::vector<double> envelope(const std::vector<double>& values, double seconds_per_value) {
+    std::vector<double> sums;
+    std::vector<int> counts;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto window = static_cast<std::size_t>(i * seconds_per_value / envelope_window_seconds);
+        if (window >= sums.size()) {
+            sums.resize(window + 1);
+            counts.resize(window + 1);
+        }
+        sums[window] += values[i] * values[i];
+        ++counts[window];
+    }
+    for (std::size_t w = 0; w < sums.size(); ++w) sums[w] = std::sqrt(sums[w] / std::max(counts[w], 1));
+    return sums;
+}
+
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    double mean_a = 0, mean_b = 0;
+    for (std::size_t i = 0; i < n; ++i) mean_a += a[i], mean_b += b[i];
+    mean_a /= n;
+    mean_b /= n;
+    double ab = 0, aa = 0, bb = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        ab += (a[i] - mean_a) * (b[i] - mean_b);
+        aa += (a[i] - mean_a) * (a[i] - mean_a);
+        bb += (b[i] - mean_b) * (b[i] - mean_b);
+    }
+    return ab / std::sqrt(aa * bb);
+}
+
+// The recording's loudness against the render's, window by window, over the same times.
+void compare_envelopes(const std::vector<std::int16_t>& render, double seconds_per_sample) {
+    std::vector<double> recording = read_recording();
+    double mean = 0;
+    for (double value : recording) mean += value;
+    mean /= static_cast<double>(recording.size());
+    for (double& value : recording) value -= mean;
+    std::vector<double> rendered(render.size());
+    for (std::size_t i = 0; i < render.size(); ++i) rendered[i] = render[i] / 32768.0;
+    const std::vector<double> original = envelope(recording, seconds_per_sample);
+    const std::vector<double> played = envelope(rendered, 1.0 / wav_rate);
+    std::printf("window  recording  render   (RMS, full scale 1)\n");
+    for (std::size_t w = 0; w < std::min(original.size(), played.size()); ++w)
+        std::printf("%4.0f ms   %.3f    %.3f\n", w * envelope_window_seconds * 1000, original[w],
+                    played[w]);
+    std::printf("envelope correlation %.3f\n", correlation(original, played));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,9 +145,11 @@ int main(int argc, char** argv) {
                 static_cast<unsigned>(delay_loop_count), levels.size(),
                 static_cast<double>(end - start) / 1e6,
                 sound_sample_count * 1e6 / static_cast<double>(end - start));
-    if (!write_wav(output, render_levels(end))) {
+    const std::vector<std::int16_t> render = render_levels(end);
+    if (!write_wav(output, render)) {
         std::fprintf(stderr, "cannot write %s\n", output);
         return EXIT_FAILURE;
     }
+    compare_envelopes(render, static_cast<double>(end - start) / 1e6 / sound_sample_count);
     return EXIT_SUCCESS;
 }
