@@ -26,7 +26,8 @@ constexpr std::size_t raster_bytes[] = {134685, 134725, 37455};
 
 // A fresh machine in a scratch folder with a picture on the canvas and a story.
 void set_up_picture() {
-    const fs::path folder = fs::temp_directory_path() / ("dinosaurs-print-bench-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("dinosaurs-print-bench-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::current_path(folder);
@@ -45,7 +46,9 @@ void set_up_picture() {
     const std::string dinosaur = std::string(DINOSAURS_SOURCE_DIR) + "/data/kpm00.dot";
     draw_drawing(130, 150, scale_mode_full, 1, 1, 7, dinosaur.c_str());
     std::memset(story_text, 0, sizeof story_text);
-    std::strcpy(story_text, "Rex the tyrannosaur stands in the sun, looking for his friend the little red egg.");
+    std::strcpy(
+        story_text,
+        "Rex the tyrannosaur stands in the sun, looking for his friend the little red egg.");
 }
 
 void print_one_page(benchmark::State& state, std::int16_t kind) {
@@ -73,7 +76,8 @@ BENCHMARK(print_page_laserjet)->Unit(benchmark::kMillisecond);
 
 // The floor: the largest page's bytes copied with memcpy, and the canvas cleared with memset.
 void copy_page_bytes(benchmark::State& state) {
-    std::vector<std::uint8_t> source(raster_bytes[printer_ibm], 0x5A), out(raster_bytes[printer_ibm]);
+    std::vector<std::uint8_t> source(raster_bytes[printer_ibm], 0x5A),
+        out(raster_bytes[printer_ibm]);
     for (auto _ : state) {
         std::memcpy(out.data(), source.data(), out.size());
         benchmark::DoNotOptimize(out.data());

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +51,8 @@ std::size_t action_count = 0;
 std::function<void()> action_after_count;
 
 // ----- The raw stream: held in memory and appended to printer.prn in the folder that was
-// current when the job's first byte arrived, at each form feed and at the end.
+// current when its first byte arrived, at each form feed, when a megabyte has piled up, at the
+// reset and at the end of the process.
 
 constexpr const char* raw_file_name = "printer.prn";
 constexpr std::size_t raw_hold_limit = 1 << 20;
@@ -95,11 +97,12 @@ struct column_mode {
 };
 
 const column_mode escp_modes[] = {
-    {0, 60, 1},   {1, 120, 1},  {2, 120, 1},  {3, 240, 1},  {4, 80, 1},   {6, 90, 1},
-    {32, 60, 3},  {33, 120, 3}, {38, 90, 3},  {39, 180, 3}, {40, 360, 3},
+    {0, 60, 1},  {1, 120, 1},  {2, 120, 1}, {3, 240, 1},  {4, 80, 1},   {6, 90, 1},
+    {32, 60, 3}, {33, 120, 3}, {38, 90, 3}, {39, 180, 3}, {40, 360, 3},
 };
 const column_mode ibm_modes[] = {
-    {0, 60, 1}, {1, 120, 1}, {2, 120, 1}, {3, 240, 1}, {8, 60, 3}, {9, 120, 3}, {11, 180, 3}, {12, 360, 3},
+    {0, 60, 1}, {1, 120, 1}, {2, 120, 1},  {3, 240, 1},
+    {8, 60, 3}, {9, 120, 3}, {11, 180, 3}, {12, 360, 3},
 };
 
 column_mode find_column_mode(const column_mode* modes, std::size_t count, std::uint8_t mode) {
@@ -113,16 +116,16 @@ column_mode find_column_mode(const column_mode* modes, std::size_t count, std::u
 enum class decoder_state : std::uint8_t {
     text,
     escape,
-    line_spacing,       // ESC 3 n
-    escape_star,        // ESC *: an ESC/P graphics mode, or a PCL group letter
-    bracket_letter,     // ESC [ c
-    column_count_low,   // ESC * m nL nH, ESC [ c nL nH
+    line_spacing,      // ESC 3 n
+    escape_star,       // ESC *: an ESC/P graphics mode, or a PCL group letter
+    bracket_letter,    // ESC [ c
+    column_count_low,  // ESC * m nL nH, ESC [ c nL nH
     column_count_high,
-    ibm_mode,           // ESC [ g nL nH m: the mode byte counts as data
+    ibm_mode,  // ESC [ g nL nH m: the mode byte counts as data
     column_data,
-    skip_data,          // the data of an ESC [ command not understood
-    pcl_value,          // ESC * group value parameter
-    pcl_raster_data,    // the bytes of ESC * b n W
+    skip_data,        // the data of an ESC [ command not understood
+    pcl_value,        // ESC * group value parameter
+    pcl_raster_data,  // the bytes of ESC * b n W
 };
 
 struct decoder {
@@ -151,7 +154,7 @@ struct decoder {
     std::int32_t raster_byte = 0;
 };
 
-decoder head;
+decoder printer;
 virtual_printer_page page;
 
 // ----- Paper
@@ -206,10 +209,13 @@ void mark_dot(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t h
     const std::int64_t dpi = page.dots_per_inch;
     const auto first_x = static_cast<std::int32_t>(x * dpi / units_per_inch);
     const auto first_y = static_cast<std::int32_t>(y * dpi / units_per_inch);
-    const auto end_x = std::max(first_x + 1, static_cast<std::int32_t>((x + width) * dpi / units_per_inch));
-    const auto end_y = std::max(first_y + 1, static_cast<std::int32_t>((y + height) * dpi / units_per_inch));
+    const auto end_x =
+        std::max(first_x + 1, static_cast<std::int32_t>((x + width) * dpi / units_per_inch));
+    const auto end_y =
+        std::max(first_y + 1, static_cast<std::int32_t>((y + height) * dpi / units_per_inch));
     for (std::int32_t row = std::max(first_y, 0); row < std::min(end_y, page.height_dots); ++row)
-        for (std::int32_t column = std::max(first_x, 0); column < std::min(end_x, page.width_dots); ++column)
+        for (std::int32_t column = std::max(first_x, 0); column < std::min(end_x, page.width_dots);
+             ++column)
             page.dots[static_cast<std::size_t>(row) * page.width_dots + column] = 1;
 }
 
@@ -223,17 +229,23 @@ void mark_bits(std::uint8_t byte, std::int32_t x, std::int32_t y, std::int32_t s
             mark_dot(x + bit * step_x, y + bit * step_y, dot_width, dot_height);
 }
 
+// True when a character at the head, standing on `baseline`, continues the page's last run.
+bool continues_last_run(std::int32_t baseline) {
+    if (page.text.empty()) return false;
+    const virtual_printer_text& run = page.text.back();
+    const auto run_end =
+        run.left_units + static_cast<std::int32_t>(run.characters.size()) * character_pitch;
+    return run.baseline_units == baseline && run.line_units == printer.line_spacing &&
+           run_end == printer.head_x;
+}
+
 void print_character(std::uint8_t character) {
-    const std::int32_t baseline = head.head_y + (head.pcl_page ? 0 : escp_baseline_below_head);
-    std::vector<virtual_printer_text>& text = page.text;
-    if (text.empty() || text.back().baseline_units != baseline ||
-        text.back().line_units != head.line_spacing ||
-        text.back().left_units +
-                static_cast<std::int32_t>(text.back().characters.size()) * character_pitch !=
-            head.head_x)
-        text.push_back({head.head_x, baseline, head.line_spacing, {}});
-    text.back().characters.push_back(static_cast<char>(character));
-    head.head_x += character_pitch;
+    const std::int32_t baseline =
+        printer.head_y + (printer.pcl_page ? 0 : escp_baseline_below_head);
+    if (!continues_last_run(baseline))
+        page.text.push_back({printer.head_x, baseline, printer.line_spacing, {}});
+    page.text.back().characters.push_back(static_cast<char>(character));
+    printer.head_x += character_pitch;
 }
 
 // ----- The raw file
@@ -251,15 +263,13 @@ void flush_raw() {
     unwritten_raw.clear();
 }
 
-void flush_raw_at_exit() { flush_raw(); }
-
 void hold_raw(std::uint8_t byte) {
     if (unwritten_raw.empty()) {
         std::error_code error;
         raw_folder = fs::current_path(error);
         if (!flush_registered_at_exit) {
             flush_registered_at_exit = true;
-            std::atexit(flush_raw_at_exit);
+            std::atexit(flush_raw);
         }
     }
     unwritten_raw.push_back(byte);
@@ -277,13 +287,15 @@ bool raw_file_can_be_appended() {
 std::string next_pdf_name() {
     int highest = 0;
     std::error_code error;
-    for (fs::directory_iterator entry(".", error), end; !error && entry != end; entry.increment(error)) {
+    for (fs::directory_iterator entry(".", error), end; !error && entry != end;
+         entry.increment(error)) {
         const std::string name = entry->path().filename().string();
         if (name.size() <= 10 || name.compare(0, 6, "print-") != 0 ||
             name.compare(name.size() - 4, 4, ".pdf") != 0)
             continue;
         const std::string digits = name.substr(6, name.size() - 10);
-        if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
         highest = std::max(highest, std::stoi(digits));
     }
@@ -296,14 +308,16 @@ std::string next_pdf_name() {
 void draw_dots(cairo_t* cairo, const virtual_printer_page& finished) {
     std::int32_t used_width = 0, used_height = 0;
     for (std::int32_t y = 0; y < finished.height_dots; ++y) {
-        const std::uint8_t* row = finished.dots.data() + static_cast<std::size_t>(y) * finished.width_dots;
+        const std::uint8_t* row =
+            finished.dots.data() + static_cast<std::size_t>(y) * finished.width_dots;
         for (std::int32_t x = finished.width_dots - 1; x >= used_width; --x) {
             if (row[x] != 0) {
                 used_width = x + 1;
                 break;
             }
         }
-        if (std::find(row, row + finished.width_dots, 1) != row + finished.width_dots) used_height = y + 1;
+        if (std::find(row, row + finished.width_dots, 1) != row + finished.width_dots)
+            used_height = y + 1;
     }
     if (used_width == 0) return;
 
@@ -314,20 +328,23 @@ void draw_dots(cairo_t* cairo, const virtual_printer_page& finished) {
     for (std::int32_t y = 0; y < used_height; ++y) {
         auto* words = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
         std::fill(words, words + stride / 4, 0u);
-        const std::uint8_t* row = finished.dots.data() + static_cast<std::size_t>(y) * finished.width_dots;
+        const std::uint8_t* row =
+            finished.dots.data() + static_cast<std::size_t>(y) * finished.width_dots;
         // A1 packs pixels into native 32-bit words, the first pixel in the low bit on a
         // little-endian machine.
         for (std::int32_t x = 0; x < used_width; ++x)
             if (row[x] != 0)
-                words[x / 32] |= std::endian::native == std::endian::little ? 1u << (x % 32)
-                                                                             : 0x80000000u >> (x % 32);
+                words[x / 32] |= std::endian::native == std::endian::little
+                                     ? 1u << (x % 32)
+                                     : 0x80000000u >> (x % 32);
     }
     cairo_surface_mark_dirty(mask);
 
     cairo_save(cairo);
     cairo_translate(cairo, units_to_points(virtual_printer_left_margin_units),
                     units_to_points(virtual_printer_top_margin_units));
-    cairo_scale(cairo, points_per_inch / finished.dots_per_inch, points_per_inch / finished.dots_per_inch);
+    cairo_scale(cairo, points_per_inch / finished.dots_per_inch,
+                points_per_inch / finished.dots_per_inch);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_mask(cairo, pattern);
@@ -345,7 +362,8 @@ void draw_text(cairo_t* cairo, const virtual_printer_page& finished) {
                                 std::clamp(text_height_per_line * units_to_points(run.line_units),
                                            smallest_text_points, largest_text_points));
         cairo_set_font_matrix(cairo, &size);
-        const double baseline = units_to_points(virtual_printer_top_margin_units + run.baseline_units);
+        const double baseline =
+            units_to_points(virtual_printer_top_margin_units + run.baseline_units);
         for (std::size_t i = 0; i < run.characters.size(); ++i) {
             const unsigned char byte = static_cast<unsigned char>(run.characters[i]);
             // The toy text API takes UTF-8: anything outside ASCII prints as '?'.
@@ -406,14 +424,20 @@ std::string default_printer() {
     std::string option = "-d";
     char* arguments[] = {program.data(), option.data(), nullptr};
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
+    const int spawned =
+        posix_spawnp(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_ends[1]);
     std::string answer;
     if (spawned == 0) {
         char buffer[512];
-        ssize_t count = 0;
-        while ((count = read(pipe_ends[0], buffer, sizeof buffer)) > 0) answer.append(buffer, static_cast<std::size_t>(count));
+        for (;;) {
+            const ssize_t count = read(pipe_ends[0], buffer, sizeof buffer);
+            if (count > 0)
+                answer.append(buffer, static_cast<std::size_t>(count));
+            else if (count == 0 || errno != EINTR)
+                break;
+        }
         int status = 0;
         waitpid(child, &status, 0);
     }
@@ -424,7 +448,8 @@ std::string default_printer() {
     if (start == std::string::npos) return {};
     const std::size_t name_start = start + prefix.size();
     const std::size_t name_end = answer.find_first_of(" \t\r\n", name_start);
-    return answer.substr(name_start, name_end == std::string::npos ? std::string::npos : name_end - name_start);
+    return answer.substr(name_start,
+                         name_end == std::string::npos ? std::string::npos : name_end - name_start);
 }
 
 // lp, run directly with its arguments: a printer name or file name is never read by a shell.
@@ -439,7 +464,8 @@ void send_to_printer(const std::string& printer, const std::string& file_name) {
     const int spawned = posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ);
     if (spawned == 0) waitpid(child, &status, 0);
     if (spawned != 0)
-        std::fprintf(stderr, "virtual printer: %s could not be started (%s); the page stays in %s\n",
+        std::fprintf(stderr,
+                     "virtual printer: %s could not be started (%s); the page stays in %s\n",
                      program.c_str(), std::strerror(spawned), file_name.c_str());
     else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::fprintf(stderr, "virtual printer: %s could not print on %s; the page stays in %s\n",
@@ -454,182 +480,190 @@ void finish_page() {
     const std::string file_name = next_pdf_name();
     if (write_pdf(page, file_name)) {
         page.pdf_file = file_name;
-        const std::string printer = lp_program.empty() ? std::string() : default_printer();
-        if (!printer.empty()) send_to_printer(printer, file_name);
+        const std::string destination = lp_program.empty() ? std::string() : default_printer();
+        if (!destination.empty()) send_to_printer(destination, file_name);
     } else {
         files_failed = true;
         std::remove(file_name.c_str());
-        std::fprintf(stderr, "virtual printer: the page could not be written to %s\n", file_name.c_str());
+        std::fprintf(stderr, "virtual printer: the page could not be written to %s\n",
+                     file_name.c_str());
     }
     last_page = std::move(page);
     page = virtual_printer_page{};
     ++pages_finished;
-    head.head_x = 0;
-    head.head_y = 0;
-    head.raster_active = false;
+    printer.head_x = 0;
+    printer.head_y = 0;
+    printer.raster_active = false;
 }
 
 // ----- Decoding, one byte at a time
 
 void decode_text(std::uint8_t byte) {
     switch (byte) {
-    case 0x1B: head.state = decoder_state::escape; break;
-    case '\r': head.head_x = 0; break;
-    case '\n': head.head_y += head.line_spacing; break;
-    case 0x0C: finish_page(); break;
-    case 0x08: head.head_x = std::max(0, head.head_x - character_pitch); break;
-    default:
-        if (byte >= 0x20 && byte != 0x7F) print_character(byte);
-        break;
+        case 0x1B: printer.state = decoder_state::escape; break;
+        case '\r': printer.head_x = 0; break;
+        case '\n': printer.head_y += printer.line_spacing; break;
+        case 0x0C: finish_page(); break;
+        case 0x08: printer.head_x = std::max(0, printer.head_x - character_pitch); break;
+        default:
+            if (byte >= 0x20 && byte != 0x7F) print_character(byte);
+            break;
     }
 }
 
 void decode_escape(std::uint8_t byte) {
-    head.state = decoder_state::text;
+    printer.state = decoder_state::text;
     switch (byte) {
-    case '3': head.state = decoder_state::line_spacing; break;
-    case '2':
-    case '@': head.line_spacing = default_line_spacing; break;
-    case '*': head.state = decoder_state::escape_star; break;
-    case '[': head.state = decoder_state::bracket_letter; break;
-    default: break;  // a two-byte command this printer does not do
+        case '3': printer.state = decoder_state::line_spacing; break;
+        case '2':
+        case '@': printer.line_spacing = default_line_spacing; break;
+        case '*': printer.state = decoder_state::escape_star; break;
+        case '[': printer.state = decoder_state::bracket_letter; break;
+        default: break;  // a two-byte command this printer does not do
     }
 }
 
 void begin_columns(const column_mode& mode, std::uint32_t data_bytes) {
-    head.columns = mode;
-    head.column_x = head.head_x;
-    head.byte_in_column = 0;
-    head.remaining = data_bytes;
-    head.state = data_bytes == 0 ? decoder_state::text : decoder_state::column_data;
+    printer.columns = mode;
+    printer.column_x = printer.head_x;
+    printer.byte_in_column = 0;
+    printer.remaining = data_bytes;
+    printer.state = data_bytes == 0 ? decoder_state::text : decoder_state::column_data;
 }
 
 void decode_escape_star(std::uint8_t byte) {
     if (byte >= 0x60 && byte <= 0x7E) {
-        head.pcl_page = true;
-        head.pcl_group = byte;
-        head.pcl_number = 0;
-        head.pcl_fraction = false;
-        head.state = decoder_state::pcl_value;
+        printer.pcl_page = true;
+        printer.pcl_group = byte;
+        printer.pcl_number = 0;
+        printer.pcl_fraction = false;
+        printer.state = decoder_state::pcl_value;
         return;
     }
-    head.command = byte;
-    head.bracket_command = false;
-    head.state = decoder_state::column_count_low;
+    printer.command = byte;
+    printer.bracket_command = false;
+    printer.state = decoder_state::column_count_low;
 }
 
 // ESC * m nL nH (columns) and ESC [ c nL nH (bytes, the mode byte of 'g' included).
 void decode_count(std::uint8_t byte) {
-    if (head.state == decoder_state::column_count_low) {
-        head.count_low = byte;
-        head.state = decoder_state::column_count_high;
+    if (printer.state == decoder_state::column_count_low) {
+        printer.count_low = byte;
+        printer.state = decoder_state::column_count_high;
         return;
     }
-    const std::uint32_t count = head.count_low + 256u * byte;
-    if (head.bracket_command) {
-        head.remaining = count;
+    const std::uint32_t count = printer.count_low + 256u * byte;
+    if (printer.bracket_command) {
+        printer.remaining = count;
         if (count == 0)
-            head.state = decoder_state::text;
+            printer.state = decoder_state::text;
         else
-            head.state = head.command == 'g' ? decoder_state::ibm_mode : decoder_state::skip_data;
+            printer.state =
+                printer.command == 'g' ? decoder_state::ibm_mode : decoder_state::skip_data;
         return;
     }
-    const column_mode mode = find_column_mode(escp_modes, std::size(escp_modes), head.command);
+    const column_mode mode = find_column_mode(escp_modes, std::size(escp_modes), printer.command);
     begin_columns(mode, count * static_cast<std::uint32_t>(mode.bytes_per_column));
 }
 
 void decode_column_byte(std::uint8_t byte) {
-    const column_mode& mode = head.columns;
+    const column_mode& mode = printer.columns;
     const std::int32_t column_width = units_per_inch / mode.columns_per_inch;
-    const std::int32_t pin_pitch = mode.bytes_per_column == 3 ? units_per_inch / 180 : units_per_inch / 60;
-    mark_bits(byte, head.column_x, head.head_y + head.byte_in_column * 8 * pin_pitch, 0, pin_pitch,
-              column_width, pin_pitch, mode.columns_per_inch);
-    if (++head.byte_in_column == mode.bytes_per_column) {
-        head.byte_in_column = 0;
-        head.column_x += column_width;
+    const std::int32_t pin_pitch =
+        mode.bytes_per_column == 3 ? units_per_inch / 180 : units_per_inch / 60;
+    mark_bits(byte, printer.column_x, printer.head_y + printer.byte_in_column * 8 * pin_pitch, 0,
+              pin_pitch, column_width, pin_pitch, mode.columns_per_inch);
+    if (++printer.byte_in_column == mode.bytes_per_column) {
+        printer.byte_in_column = 0;
+        printer.column_x += column_width;
     }
-    if (--head.remaining == 0) {
-        head.head_x = head.column_x;
-        head.state = decoder_state::text;
+    if (--printer.remaining == 0) {
+        printer.head_x = printer.column_x;
+        printer.state = decoder_state::text;
     }
 }
 
 void apply_pcl_parameter(std::uint8_t parameter) {
-    const std::int32_t value = head.pcl_number;
-    head.pcl_number = 0;
-    head.pcl_fraction = false;
-    if (head.pcl_group == 't' && parameter == 'R') {
-        if (value == 75 || value == 100 || value == 150 || value == 300) head.raster_resolution = value;
-    } else if (head.pcl_group == 'r' && parameter == 'A') {
-        head.raster_left = value == 1 ? head.head_x : 0;
-        head.raster_active = true;
-    } else if (head.pcl_group == 'r' && (parameter == 'B' || parameter == 'C')) {
-        head.raster_active = false;
-    } else if (head.pcl_group == 'b' && parameter == 'W') {
-        if (!head.raster_active) {
-            head.raster_left = 0;
-            head.raster_active = true;
+    const std::int32_t value = printer.pcl_number;
+    printer.pcl_number = 0;
+    printer.pcl_fraction = false;
+    if (printer.pcl_group == 't' && parameter == 'R') {
+        if (value == 75 || value == 100 || value == 150 || value == 300)
+            printer.raster_resolution = value;
+    } else if (printer.pcl_group == 'r' && parameter == 'A') {
+        printer.raster_left = value == 1 ? printer.head_x : 0;
+        printer.raster_active = true;
+    } else if (printer.pcl_group == 'r' && (parameter == 'B' || parameter == 'C')) {
+        printer.raster_active = false;
+    } else if (printer.pcl_group == 'b' && parameter == 'W') {
+        if (!printer.raster_active) {
+            printer.raster_left = 0;
+            printer.raster_active = true;
         }
-        head.raster_byte = 0;
-        head.remaining = static_cast<std::uint32_t>(value);
-        if (value == 0) head.head_y += units_per_inch / head.raster_resolution;
-        else head.state = decoder_state::pcl_raster_data;
+        printer.raster_byte = 0;
+        printer.remaining = static_cast<std::uint32_t>(value);
+        if (value == 0)
+            printer.head_y += units_per_inch / printer.raster_resolution;
+        else
+            printer.state = decoder_state::pcl_raster_data;
     }
 }
 
 void decode_pcl_value(std::uint8_t byte) {
     if (byte >= '0' && byte <= '9') {
-        if (!head.pcl_fraction && head.pcl_number < 100000000) head.pcl_number = head.pcl_number * 10 + (byte - '0');
+        if (!printer.pcl_fraction && printer.pcl_number < 100000000)
+            printer.pcl_number = printer.pcl_number * 10 + (byte - '0');
     } else if (byte == '.') {
-        head.pcl_fraction = true;
+        printer.pcl_fraction = true;
     } else if (byte == '+' || byte == '-') {
         // signs only move the cursor relatively, which this printer is never asked to do
     } else if (byte >= 0x60 && byte <= 0x7E) {
         apply_pcl_parameter(static_cast<std::uint8_t>(byte - 0x20));  // more follow in the group
     } else if (byte >= 0x40 && byte <= 0x5E) {
-        head.state = decoder_state::text;
+        printer.state = decoder_state::text;
         apply_pcl_parameter(byte);
     } else {
-        head.state = decoder_state::text;
+        printer.state = decoder_state::text;
     }
 }
 
 void decode_raster_byte(std::uint8_t byte) {
-    const std::int32_t pitch = units_per_inch / head.raster_resolution;
-    mark_bits(byte, head.raster_left + head.raster_byte * 8 * pitch, head.head_y, pitch, 0, pitch, pitch,
-              head.raster_resolution);
-    ++head.raster_byte;
-    if (--head.remaining == 0) {
-        head.head_y += pitch;
-        head.state = decoder_state::text;
+    const std::int32_t pitch = units_per_inch / printer.raster_resolution;
+    mark_bits(byte, printer.raster_left + printer.raster_byte * 8 * pitch, printer.head_y, pitch, 0,
+              pitch, pitch, printer.raster_resolution);
+    ++printer.raster_byte;
+    if (--printer.remaining == 0) {
+        printer.head_y += pitch;
+        printer.state = decoder_state::text;
     }
 }
 
 void decode(std::uint8_t byte) {
-    switch (head.state) {
-    case decoder_state::text: decode_text(byte); break;
-    case decoder_state::escape: decode_escape(byte); break;
-    case decoder_state::line_spacing:
-        head.line_spacing = byte * escp_line_spacing_step;
-        head.state = decoder_state::text;
-        break;
-    case decoder_state::escape_star: decode_escape_star(byte); break;
-    case decoder_state::bracket_letter:
-        head.command = byte;
-        head.bracket_command = true;
-        head.state = decoder_state::column_count_low;
-        break;
-    case decoder_state::column_count_low:
-    case decoder_state::column_count_high: decode_count(byte); break;
-    case decoder_state::ibm_mode:
-        begin_columns(find_column_mode(ibm_modes, std::size(ibm_modes), byte), head.remaining - 1);
-        break;
-    case decoder_state::column_data: decode_column_byte(byte); break;
-    case decoder_state::skip_data:
-        if (--head.remaining == 0) head.state = decoder_state::text;
-        break;
-    case decoder_state::pcl_value: decode_pcl_value(byte); break;
-    case decoder_state::pcl_raster_data: decode_raster_byte(byte); break;
+    switch (printer.state) {
+        case decoder_state::text: decode_text(byte); break;
+        case decoder_state::escape: decode_escape(byte); break;
+        case decoder_state::line_spacing:
+            printer.line_spacing = byte * escp_line_spacing_step;
+            printer.state = decoder_state::text;
+            break;
+        case decoder_state::escape_star: decode_escape_star(byte); break;
+        case decoder_state::bracket_letter:
+            printer.command = byte;
+            printer.bracket_command = true;
+            printer.state = decoder_state::column_count_low;
+            break;
+        case decoder_state::column_count_low:
+        case decoder_state::column_count_high: decode_count(byte); break;
+        case decoder_state::ibm_mode:
+            begin_columns(find_column_mode(ibm_modes, std::size(ibm_modes), byte),
+                          printer.remaining - 1);
+            break;
+        case decoder_state::column_data: decode_column_byte(byte); break;
+        case decoder_state::skip_data:
+            if (--printer.remaining == 0) printer.state = decoder_state::text;
+            break;
+        case decoder_state::pcl_value: decode_pcl_value(byte); break;
+        case decoder_state::pcl_raster_data: decode_raster_byte(byte); break;
     }
 }
 
@@ -646,7 +680,8 @@ void receive(std::uint8_t byte, char channel) {
 }
 
 std::uint8_t status() {
-    return static_cast<std::uint8_t>(status_ready | (error_forced || files_failed ? status_io_error : 0));
+    return static_cast<std::uint8_t>(status_ready |
+                                     (error_forced || files_failed ? status_io_error : 0));
 }
 
 }  // namespace
@@ -661,7 +696,7 @@ std::uint8_t printer_service(std::uint8_t command, std::uint8_t byte, std::uint1
         ++status_reads;
         files_failed = !raw_file_can_be_appended();
     } else if (command == initialise_command) {
-        head = decoder{};
+        printer = decoder{};
     }
     return status();
 }
@@ -678,7 +713,7 @@ void printer_reset_device() {
     pages_finished = 0;
     last_page = virtual_printer_page{};
     page = virtual_printer_page{};
-    head = decoder{};
+    printer = decoder{};
     error_forced = false;
     files_failed = false;
     action_count = 0;
@@ -695,7 +730,8 @@ std::size_t virtual_printer_status_reads() { return status_reads; }
 std::size_t virtual_printer_pages_finished() { return pages_finished; }
 const virtual_printer_page& virtual_printer_last_page() { return last_page; }
 
-std::uint8_t virtual_printer_dot(const virtual_printer_page& page_read, std::int32_t x, std::int32_t y) {
+std::uint8_t virtual_printer_dot(const virtual_printer_page& page_read, std::int32_t x,
+                                 std::int32_t y) {
     if (x < 0 || y < 0 || x >= page_read.width_dots || y >= page_read.height_dots) return 0;
     return page_read.dots[static_cast<std::size_t>(y) * page_read.width_dots + x];
 }

@@ -1,6 +1,8 @@
 // The page: the canvas as dithered raster graphics in one of three printer languages, then the
 // story as plain text and a form feed.
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "app/app_state.h"
 #include "gfx/gfx.h"
@@ -37,14 +39,26 @@ constexpr int laserjet_row_bytes = laserjet_row_pixels / 8;
 // Start sequences, sent once: 24-pin line spacing 24/180 inch (one band) and a fresh line; the
 // LaserJet at 75 dots per inch, raster graphics from the current position.
 const char* const start_sequences[3] = {
-    "\x1B" "3" "\x18" "\r\n",
-    "\x1B" "3" "\x18" "\r\n",
-    "\x1B*t75R" "\x1B*r1A",
+    "\x1B\x33\x18\r\n",
+    "\x1B\x33\x18\r\n",
+    "\x1B*t75R\x1B*r1A",
 };
 const std::uint8_t end_of_raster[] = {0x1B, '*', 'r', 'B'};
 const std::uint8_t end_of_band[] = {'\r', '\n'};
 
 constexpr int story_line_length = 38;
+
+std::uint8_t low_byte(std::uint16_t value) { return static_cast<std::uint8_t>(value % 256); }
+std::uint8_t high_byte(std::uint16_t value) { return static_cast<std::uint8_t>(value / 256); }
+std::uint8_t decimal_digit(std::uint16_t value, std::uint16_t place) {
+    return static_cast<std::uint8_t>('0' + value / place % 10);
+}
+
+// The header's length goes in byte 0, the header after it.
+void set_header(std::initializer_list<std::uint8_t> header) {
+    printer_header[0] = static_cast<std::uint8_t>(header.size());
+    std::copy(header.begin(), header.end(), printer_header + 1);
+}
 
 void send(std::uint8_t byte) { printer_service(send_byte_command, byte, first_parallel_port); }
 
@@ -89,8 +103,9 @@ void send_band(std::int16_t band) {
 void send_laserjet_row(std::int16_t y) {
     for (int j = 0; j < laserjet_row_bytes; ++j) {
         std::uint8_t byte = 0;
+        const auto left = static_cast<std::int16_t>(canvas_left + 8 * j);
         for (int k = 0; k < 8; ++k)
-            if (pixel_prints(static_cast<std::int16_t>(canvas_left + 8 * j + k), y)) byte += dot_bits[k];
+            if (pixel_prints(static_cast<std::int16_t>(left + k), y)) byte += dot_bits[k];
         send(byte);
     }
 }
@@ -134,27 +149,16 @@ void printer_begin(std::int16_t kind, std::int16_t width) {
 
     const auto columns = static_cast<std::uint16_t>(width);
     if (kind == printer_epson) {
-        const std::uint8_t header[] = {5, 0x1B, '*', 39, static_cast<std::uint8_t>(columns % 256),
-                                       static_cast<std::uint8_t>(columns / 256)};
-        std::memcpy(printer_header, header, sizeof header);
+        set_header({0x1B, '*', 39, low_byte(columns), high_byte(columns)});
     } else if (kind == printer_ibm) {
         // The count covers the mode byte as well as the three data bytes per column.
         const auto count = static_cast<std::uint16_t>(3 * columns + 1);
-        const std::uint8_t header[] = {6, 0x1B, '[', 'g', static_cast<std::uint8_t>(count % 256),
-                                       static_cast<std::uint8_t>(count / 256), 11};
-        std::memcpy(printer_header, header, sizeof header);
+        set_header({0x1B, '[', 'g', low_byte(count), high_byte(count), 11});
     } else {
-        const auto row_bytes = static_cast<std::uint16_t>(static_cast<std::uint16_t>(columns + 7) / 8);
-        const std::uint8_t header[] = {8,
-                                       0x1B,
-                                       '*',
-                                       'b',
-                                       static_cast<std::uint8_t>('0' + row_bytes / 1000),
-                                       static_cast<std::uint8_t>('0' + row_bytes % 1000 / 100),
-                                       static_cast<std::uint8_t>('0' + row_bytes % 100 / 10),
-                                       static_cast<std::uint8_t>('0' + row_bytes % 10),
-                                       'W'};
-        std::memcpy(printer_header, header, sizeof header);
+        const auto rounded_up = static_cast<std::uint16_t>(columns + 7);
+        const auto row_bytes = static_cast<std::uint16_t>(rounded_up / 8);
+        set_header({0x1B, '*', 'b', decimal_digit(row_bytes, 1000), decimal_digit(row_bytes, 100),
+                    decimal_digit(row_bytes, 10), decimal_digit(row_bytes, 1), 'W'});
     }
 }
 

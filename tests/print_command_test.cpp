@@ -60,27 +60,35 @@ TEST(PrintCommandTest, TheMenuShowsFourGreyBarsWithCentredLabels) {
     script_checkpoint([] {
         save_screenshot("print_menu");
         for (int top : {epson_top, ibm_top, laserjet_top, exit_top}) {
-            for (const screen_point corner : {screen_point{bar_left, static_cast<std::int16_t>(top)},
-                                              screen_point{bar_right, static_cast<std::int16_t>(top + bar_height - 1)}})
-                EXPECT_EQ(screen_pixel(corner.x, corner.y), 7) << "bar corner (" << corner.x << ", " << corner.y << ")";
-            for (const screen_point outside : {screen_point{bar_left - 1, static_cast<std::int16_t>(top)},
-                                               screen_point{bar_right + 1, static_cast<std::int16_t>(top)},
-                                               screen_point{bar_left, static_cast<std::int16_t>(top - 1)},
-                                               screen_point{bar_left, static_cast<std::int16_t>(top + bar_height)}})
-                EXPECT_EQ(screen_pixel(outside.x, outside.y), 2) << "beside a bar (" << outside.x << ", " << outside.y << ")";
+            for (const screen_point corner :
+                 {screen_point{bar_left, static_cast<std::int16_t>(top)},
+                  screen_point{bar_right, static_cast<std::int16_t>(top + bar_height - 1)}})
+                EXPECT_EQ(screen_pixel(corner.x, corner.y), 7)
+                    << "bar corner (" << corner.x << ", " << corner.y << ")";
+            for (const screen_point outside :
+                 {screen_point{bar_left - 1, static_cast<std::int16_t>(top)},
+                  screen_point{bar_right + 1, static_cast<std::int16_t>(top)},
+                  screen_point{bar_left, static_cast<std::int16_t>(top - 1)},
+                  screen_point{bar_left, static_cast<std::int16_t>(top + bar_height)}})
+                EXPECT_EQ(screen_pixel(outside.x, outside.y), 2)
+                    << "beside a bar (" << outside.x << ", " << outside.y << ")";
         }
         // Each label 16 pixels a character, centred on the 304-pixel inner width, standing on
         // the bar's fifth row from the bottom.
         struct label_case {
             int top, colour, left, characters;
         };
-        for (const label_case label : {label_case{epson_top, 1, 168 + 112, 5}, label_case{ibm_top, 1, 168 + 128, 3},
-                                       label_case{laserjet_top, 1, 168 + 88, 8}, label_case{exit_top, 12, 168 + 120, 4}}) {
-            const box ink = colour_box(label.colour, bar_left, label.top, bar_right, label.top + bar_height - 1);
+        for (const label_case label :
+             {label_case{epson_top, 1, 168 + 112, 5}, label_case{ibm_top, 1, 168 + 128, 3},
+              label_case{laserjet_top, 1, 168 + 88, 8}, label_case{exit_top, 12, 168 + 120, 4}}) {
+            const box ink = colour_box(label.colour, bar_left, label.top, bar_right,
+                                       label.top + bar_height - 1);
             EXPECT_GE(ink.left, label.left) << "label on the bar at y " << label.top;
             EXPECT_LE(ink.left, label.left + 4) << "label on the bar at y " << label.top;
-            EXPECT_LE(ink.right, label.left + 16 * label.characters - 1) << "label on the bar at y " << label.top;
-            EXPECT_GE(ink.right, label.left + 16 * label.characters - 6) << "label on the bar at y " << label.top;
+            EXPECT_LE(ink.right, label.left + 16 * label.characters - 1)
+                << "label on the bar at y " << label.top;
+            EXPECT_GE(ink.right, label.left + 16 * label.characters - 6)
+                << "label on the bar at y " << label.top;
             const int baseline = label.top + bar_height - 1 - 5;
             EXPECT_GE(ink.top, baseline - 15) << "label on the bar at y " << label.top;
             EXPECT_LE(ink.bottom, baseline) << "label on the bar at y " << label.top;
@@ -124,19 +132,30 @@ TEST(PrintCommandTest, OnlyTheBarsAnswerTheirEdgesIncluded) {
     // Inner x 39 and 264, the gaps between the bars (inner y 50, 69, 100, 119, ...), above the
     // first and below the last, the window's border, and the canvas and toolbar outside it.
     const screen_point ignored[] = {
-        {bar_left - 1, epson_top + 10}, {bar_right + 1, epson_top + 10}, {bar_left - 1, exit_top},
-        {bar_right + 1, exit_top + bar_height - 1}, {300, epson_top - 1},  {300, epson_top + bar_height},
-        {300, ibm_top - 1},               {300, ibm_top + bar_height},    {300, laserjet_top - 1},
-        {300, laserjet_top + bar_height}, {300, exit_top - 1},            {300, exit_top + bar_height},
-        {300, 152},                       {162, 200},                     {478, 378},
-        {600, 60},                        {30, 100},                      {300, 420},
+        {bar_left - 1, epson_top + 10},
+        {bar_right + 1, epson_top + 10},
+        {bar_left - 1, exit_top},
+        {bar_right + 1, exit_top + bar_height - 1},
+        {300, epson_top - 1},
+        {300, epson_top + bar_height},
+        {300, ibm_top - 1},
+        {300, ibm_top + bar_height},
+        {300, laserjet_top - 1},
+        {300, laserjet_top + bar_height},
+        {300, exit_top - 1},
+        {300, exit_top + bar_height},
+        {300, 152},
+        {162, 200},
+        {478, 378},
+        {600, 60},
+        {30, 100},
+        {300, 420},
     };
     for (const edge_case& test : cases) {
         start_print_test("print_menu_edges");
         for (const screen_point click : ignored) script_click(click.x, click.y);
-        script_checkpoint([] {
-            EXPECT_EQ(screen_pixel(bar_left, epson_top), 7) << "the menu is still open";
-        });
+        script_checkpoint(
+            [] { EXPECT_EQ(screen_pixel(bar_left, epson_top), 7) << "the menu is still open"; });
         script_click(test.click.x, test.click.y);
         std::int16_t result = -1;
         EXPECT_EQ(run_until_idle([&] { result = choose_printer(); }), -2);
@@ -146,7 +165,8 @@ TEST(PrintCommandTest, OnlyTheBarsAnswerTheirEdgesIncluded) {
     }
 }
 
-// ----- A good printer -----------------------------------------------------------------------------
+// ----- A good printer
+// -----------------------------------------------------------------------------
 
 TEST(PrintCommandTest, WithAGoodStatusTheStatusIsReadTwiceThenThePageGoesOut) {
     const std::int16_t bar_tops[] = {epson_top, ibm_top, laserjet_top};
@@ -174,7 +194,8 @@ TEST(PrintCommandTest, WithAGoodStatusTheStatusIsReadTwiceThenThePageGoesOut) {
     }
 }
 
-// ----- A printer in error -------------------------------------------------------------------------
+// ----- A printer in error
+// -------------------------------------------------------------------------
 
 void expect_error_window() {
     save_screenshot("print_error_window");
@@ -182,8 +203,9 @@ void expect_error_window() {
     struct line_case {
         int left, characters, baseline;
     };
-    for (const line_case line : {line_case{133 + 35, 40, 205 + 25}, line_case{133 + 131, 16, 205 + 40},
-                                 line_case{133 + 31, 41, 205 + 55}}) {
+    for (const line_case line :
+         {line_case{133 + 35, 40, 205 + 25}, line_case{133 + 131, 16, 205 + 40},
+          line_case{133 + 31, 41, 205 + 55}}) {
         const box ink = colour_box(14, 125, line.baseline - 7, 514, line.baseline);
         EXPECT_GE(ink.left, line.left) << "line on " << line.baseline;
         EXPECT_LE(ink.left, line.left + 2) << "line on " << line.baseline;
@@ -238,7 +260,8 @@ TEST(PrintCommandTest, EnterAfterTheErrorIsMendedPrintsThePage) {
     EXPECT_EQ(mouse_cursor_level(), 0);
 }
 
-// ----- From the toolbar ---------------------------------------------------------------------------
+// ----- From the toolbar
+// ---------------------------------------------------------------------------
 
 TEST(PrintCommandTest, PrintFromTheToolbarOfTheWholeProgram) {
     enter_scratch_folder("print_whole_program");

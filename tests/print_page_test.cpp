@@ -43,8 +43,8 @@ bool pixel_printed(const std::vector<std::uint8_t>& bytes, std::int16_t kind, in
         const std::size_t offset = 11 + y * laserjet_row_bytes + 8 + (x - 80) / 8;
         return (bytes.at(offset) & (0x80 >> ((x - 80) % 8))) != 0;
     }
-    const std::size_t offset = 5 + (y / 12) * band_bytes(kind) + header_bytes(kind) +
-                               (x - 80) * 6 + (y % 12) / 4;
+    const std::size_t offset =
+        5 + (y / 12) * band_bytes(kind) + header_bytes(kind) + (x - 80) * 6 + (y % 12) / 4;
     const int pins = 0xC0 >> (2 * (y % 4));
     return (bytes.at(offset) & pins) == pins;
 }
@@ -58,13 +58,14 @@ std::string expected_raster(std::int16_t kind) {
             bytes += "\x1B*b0070W";
             for (int j = 0; j < 70; ++j) {
                 int byte = 0;
-                for (int k = 0; k < 8; ++k) byte = byte * 2 + (expected_dot(80 + 8 * j + k, y) ? 1 : 0);
+                for (int k = 0; k < 8; ++k)
+                    byte = byte * 2 + (expected_dot(80 + 8 * j + k, y) ? 1 : 0);
                 bytes += static_cast<char>(byte);
             }
         }
         return bytes + "\x1B*rB";
     }
-    bytes = "\x1B" "3" "\x18\r\n";
+    bytes = "\x1B\x33\x18\r\n";
     const std::string header = kind == printer_epson ? std::string("\x1B*\x27\x60\x04", 5)
                                                      : std::string("\x1B[g\x21\x0D\x0B", 6);
     for (int band = 0; band < 40; ++band) {
@@ -95,11 +96,11 @@ struct begin_case {
 
 TEST(PrinterBeginTest, SendsTheStartSequenceAndBuildsTheHeader) {
     const begin_case cases[] = {
-        {printer_epson, 1120, "\x1B" "3" "\x18\r\n", std::string("\x1B*\x27\x60\x04", 5)},
-        {printer_epson, 300, "\x1B" "3" "\x18\r\n", std::string("\x1B*\x27\x2C\x01", 5)},
-        {printer_epson, 7, "\x1B" "3" "\x18\r\n", std::string("\x1B*\x27\x07\x00", 5)},
-        {printer_ibm, 1120, "\x1B" "3" "\x18\r\n", std::string("\x1B[g\x21\x0D\x0B", 6)},
-        {printer_ibm, 300, "\x1B" "3" "\x18\r\n", std::string("\x1B[g\x85\x03\x0B", 6)},
+        {printer_epson, 1120, "\x1B\x33\x18\r\n", std::string("\x1B*\x27\x60\x04", 5)},
+        {printer_epson, 300, "\x1B\x33\x18\r\n", std::string("\x1B*\x27\x2C\x01", 5)},
+        {printer_epson, 7, "\x1B\x33\x18\r\n", std::string("\x1B*\x27\x07\x00", 5)},
+        {printer_ibm, 1120, "\x1B\x33\x18\r\n", std::string("\x1B[g\x21\x0D\x0B", 6)},
+        {printer_ibm, 300, "\x1B\x33\x18\r\n", std::string("\x1B[g\x85\x03\x0B", 6)},
         {printer_laserjet, 560, "\x1B*t75R\x1B*r1A", "\x1B*b0070W"},
         {printer_laserjet, 561, "\x1B*t75R\x1B*r1A", "\x1B*b0071W"},
         {printer_laserjet, 568, "\x1B*t75R\x1B*r1A", "\x1B*b0071W"},
@@ -110,27 +111,33 @@ TEST(PrinterBeginTest, SendsTheStartSequenceAndBuildsTheHeader) {
     for (const begin_case& test : cases) {
         start_blank_canvas("print_begin");
         printer_begin(test.kind, test.width);
-        EXPECT_EQ(hex(received_text()), hex(test.sent)) << "kind " << test.kind << " width " << test.width;
-        EXPECT_EQ(printer_header[0], test.header.size()) << "kind " << test.kind << " width " << test.width;
-        EXPECT_EQ(hex(std::string(reinterpret_cast<const char*>(printer_header) + 1, printer_header[0])),
-                  hex(test.header))
+        EXPECT_EQ(hex(received_text()), hex(test.sent))
+            << "kind " << test.kind << " width " << test.width;
+        EXPECT_EQ(printer_header[0], test.header.size())
+            << "kind " << test.kind << " width " << test.width;
+        EXPECT_EQ(
+            hex(std::string(reinterpret_cast<const char*>(printer_header) + 1, printer_header[0])),
+            hex(test.header))
             << "kind " << test.kind << " width " << test.width;
 
         printer_send_header();
         EXPECT_EQ(hex(received_text()), hex(test.sent + test.header)) << "kind " << test.kind;
-        EXPECT_EQ(virtual_printer_channels(), std::string(test.sent.size() + test.header.size(), 'P'));
+        EXPECT_EQ(virtual_printer_channels(),
+                  std::string(test.sent.size() + test.header.size(), 'P'));
     }
 }
 
 TEST(PrinterBeginTest, AnUnknownKindSendsNothingAndKeepsTheHeader) {
     start_blank_canvas("print_begin_unknown");
     printer_begin(printer_laserjet, 560);
-    const std::vector<std::uint8_t> header(printer_header, printer_header + printer_header_capacity);
+    const std::vector<std::uint8_t> header(printer_header,
+                                           printer_header + printer_header_capacity);
     const std::size_t sent = virtual_printer_received().size();
     printer_begin(3, 560);
     printer_begin(-1, 560);
     EXPECT_EQ(virtual_printer_received().size(), sent);
-    EXPECT_EQ(std::vector<std::uint8_t>(printer_header, printer_header + printer_header_capacity), header);
+    EXPECT_EQ(std::vector<std::uint8_t>(printer_header, printer_header + printer_header_capacity),
+              header);
 }
 
 TEST(PrinterBeginTest, EndOfRasterIsEscStarRB) {
@@ -151,17 +158,20 @@ TEST(PrintPageTest, BlankCanvasGivesAWholePageOfZeroDataThenTheStoryAndTheFormFe
         ASSERT_EQ(bytes.size(), raster + 3) << "kind " << kind;
         const std::string text = received_text();
         // Start sequence, then every band or row: header, zeros, and CR LF on the 24-pin kinds.
-        const std::string header(reinterpret_cast<const char*>(printer_header) + 1, printer_header[0]);
+        const std::string header(reinterpret_cast<const char*>(printer_header) + 1,
+                                 printer_header[0]);
         const std::size_t bands = kind == printer_laserjet ? 480 : 40;
         const std::size_t data = kind == printer_laserjet ? 70 : 3360;
         for (std::size_t band = 0; band < bands; ++band) {
             const std::size_t at = start_bytes(kind) + band * band_bytes(kind);
-            ASSERT_EQ(text.substr(at, header.size()), header) << "kind " << kind << " band " << band;
+            ASSERT_EQ(text.substr(at, header.size()), header)
+                << "kind " << kind << " band " << band;
             for (std::size_t i = 0; i < data; ++i)
                 ASSERT_EQ(bytes[at + header.size() + i], 0)
                     << "kind " << kind << " band " << band << " data byte " << i;
             if (kind != printer_laserjet) {
-                ASSERT_EQ(text.substr(at + header.size() + data, 2), "\r\n") << "kind " << kind << " band " << band;
+                ASSERT_EQ(text.substr(at + header.size() + data, 2), "\r\n")
+                    << "kind " << kind << " band " << band;
             }
         }
         if (kind == printer_laserjet) {
@@ -219,7 +229,8 @@ TEST(PrintPageTest, ColourCPrintsAt15MinusCOfEvery16PositionsInTheBayerOrder) {
                         for (int x = cell_x; x < cell_x + 4; ++x) {
                             const bool dot = pixel_printed(bytes, kind, x, y);
                             ASSERT_EQ(dot, colour < threshold_table[x % 4][y % 4])
-                                << "kind " << kind << " colour " << colour << " pixel (" << x << ", " << y << ")";
+                                << "kind " << kind << " colour " << colour << " pixel (" << x
+                                << ", " << y << ")";
                             printed += dot ? 1 : 0;
                         }
                     }
@@ -241,7 +252,8 @@ TEST(PrintPageTest, TheSameColourAtXAndXPlus4PrintsTheSameDots) {
         for (int y = 0; y < 480; ++y)
             for (int x = 80; x + 4 < 640; ++x)
                 if (screen_pixel(x, y) == screen_pixel(x + 4, y)) {
-                    ASSERT_EQ(pixel_printed(bytes, kind, x, y), pixel_printed(bytes, kind, x + 4, y))
+                    ASSERT_EQ(pixel_printed(bytes, kind, x, y),
+                              pixel_printed(bytes, kind, x + 4, y))
                         << "kind " << kind << " pixel (" << x << ", " << y << ")";
                 }
     }
@@ -256,8 +268,10 @@ TEST(PrintPageTest, EachColumnGoesOutTwiceOnThe24PinKinds) {
         for (int band = 0; band < 40; ++band)
             for (int column = 0; column < 560; ++column)
                 for (int group = 0; group < 3; ++group) {
-                    const std::size_t at = 5 + band * band_bytes(kind) + header_bytes(kind) + column * 6 + group;
-                    ASSERT_EQ(bytes[at], bytes[at + 3]) << "kind " << kind << " band " << band << " column " << column;
+                    const std::size_t at =
+                        5 + band * band_bytes(kind) + header_bytes(kind) + column * 6 + group;
+                    ASSERT_EQ(bytes[at], bytes[at + 3])
+                        << "kind " << kind << " band " << band << " column " << column;
                 }
     }
 }
@@ -271,7 +285,8 @@ TEST(PrintPageTest, EscBeforePrintingStopsBeforeTheFirstBandOrRow) {
         set_story("Rex");
         script_key(27);
         print_page(kind);
-        const std::string start = kind == printer_laserjet ? "\x1B*t75R\x1B*r1A\x1B*rB" : "\x1B" "3" "\x18\r\n";
+        const std::string start =
+            kind == printer_laserjet ? "\x1B*t75R\x1B*r1A\x1B*rB" : "\x1B\x33\x18\r\n";
         EXPECT_EQ(hex(received_text()), hex(start + "\r\n\r\nRex\f")) << "kind " << kind;
         EXPECT_FALSE(keyboard_key_waiting());
     }

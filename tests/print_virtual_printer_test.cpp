@@ -86,11 +86,14 @@ TEST(VirtualPrinterTest, DecodesEachKindIntoTheDitheredCanvasWithTheStoryUnderIt
         EXPECT_EQ(page.text[1].characters, story.substr(38));
         EXPECT_EQ(page.text[0].left_units, 0);
         EXPECT_EQ(page.text[1].left_units, 0);
-        const std::int32_t picture_bottom = kind == printer_laserjet ? 480 * units / 75 : (24 + 960) * units / 180;
+        const std::int32_t picture_bottom =
+            kind == printer_laserjet ? 480 * units / 75 : (24 + 960) * units / 180;
         const std::int32_t line = kind == printer_laserjet ? units / 6 : 24 * units / 180;
         const std::int32_t baseline_below_head = kind == printer_laserjet ? 0 : units / 9;
-        EXPECT_EQ(page.text[0].baseline_units, picture_bottom + 2 * line + baseline_below_head) << "kind " << kind;
-        EXPECT_EQ(page.text[1].baseline_units, picture_bottom + 3 * line + baseline_below_head) << "kind " << kind;
+        EXPECT_EQ(page.text[0].baseline_units, picture_bottom + 2 * line + baseline_below_head)
+            << "kind " << kind;
+        EXPECT_EQ(page.text[1].baseline_units, picture_bottom + 3 * line + baseline_below_head)
+            << "kind " << kind;
 
         const bool a4 = std::abs(page.paper_width_points - 595.28) < 0.01 &&
                         std::abs(page.paper_height_points - 841.89) < 0.01;
@@ -115,7 +118,9 @@ TEST(VirtualPrinterTest, AComposedPictureComesOutDotForDotOnEveryKind) {
         draw_drawing(130, 150, scale_mode_full, 1, 1, 7, "kpm00.dot");
         setfillstyle(1, 12);
         fillellipse(200, 420, 30, 18);
-        const std::string story = "Rex the tyrannosaur stands in the sun. He is looking for his friend the little red egg.";
+        const std::string story =
+            "Rex the tyrannosaur stands in the sun. He is looking for his friend the little red "
+            "egg.";
         set_story(story);
         const std::string names[] = {"epson", "ibm", "laserjet"};
         save_screenshot("print_composed_screen");
@@ -135,7 +140,7 @@ TEST(VirtualPrinterTest, AComposedPictureComesOutDotForDotOnEveryKind) {
 
 TEST(VirtualPrinterTest, TextAndGraphicsFromBothChannelsLandInTheOrderSent) {
     start_blank_canvas("printer_order");
-    send("\x1B" "3" "\x18");
+    send("\x1B\x33\x18");
     printer_stream_write("AB", 2);
     send("C\r\n");
     printer_stream_write("D", 1);
@@ -174,7 +179,8 @@ TEST(VirtualPrinterTest, PclRowsStartAtTheCursorAndStepDownOneDotEach) {
     EXPECT_EQ(virtual_printer_dot(page, left, 2), 0);
 }
 
-// ----- printer.prn --------------------------------------------------------------------------------
+// ----- printer.prn
+// --------------------------------------------------------------------------------
 
 TEST(VirtualPrinterTest, PrinterPrnHoldsEveryByteOfBothChannelsAppendedAtTheFormFeed) {
     start_blank_canvas("printer_raw");
@@ -225,7 +231,8 @@ TEST(VirtualPrinterTest, EachFormFeedWritesTheNextNumberedPdf) {
     EXPECT_TRUE(fs::exists("print-0042.pdf"));
 }
 
-// ----- Status -------------------------------------------------------------------------------------
+// ----- Status
+// -------------------------------------------------------------------------------------
 
 TEST(VirtualPrinterTest, ReportsReadyAndCountsStatusReads) {
     start_blank_canvas("printer_status");
@@ -271,8 +278,9 @@ struct fake_spooler {
 fake_spooler install_fake_spooler(const std::string& lpstat_answer, const std::string& lp_body) {
     const fs::path folder = fs::current_path();
     fake_spooler spooler{folder / "fake-lpstat", folder / "fake-lp"};
-    write_script(spooler.lpstat, "[ \"$1\" = -d ] || exit 9\n[ \"$LC_ALL\" = C ] || exit 8\nprintf '" +
-                                     lpstat_answer + "'\n");
+    write_script(spooler.lpstat,
+                 "[ \"$1\" = -d ] || exit 9\n[ \"$LC_ALL\" = C ] || exit 8\nprintf '" +
+                     lpstat_answer + "'\n");
     write_script(spooler.lp, lp_body);
     virtual_printer_use_spooler(spooler.lpstat.c_str(), spooler.lp.c_str());
     return spooler;
@@ -297,10 +305,12 @@ TEST(VirtualPrinterTest, TheDefaultPrinterGetsEachPageThroughLp) {
 
 TEST(VirtualPrinterTest, APrinterNameIsNeverReadByAShell) {
     start_blank_canvas("printer_spooler_name");
-    install_fake_spooler("system default destination: a;touch${IFS}shell-ran|$(touch${IFS}shell-ran)\\n",
-                         record_lp_arguments);
+    install_fake_spooler(
+        "system default destination: a;touch${IFS}shell-ran|$(touch${IFS}shell-ran)\\n",
+        record_lp_arguments);
     send("page\f");
-    EXPECT_EQ(file_contents("lp-arguments.txt"), "-d\na;touch${IFS}shell-ran|$(touch${IFS}shell-ran)\nprint-0001.pdf\n");
+    EXPECT_EQ(file_contents("lp-arguments.txt"),
+              "-d\na;touch${IFS}shell-ran|$(touch${IFS}shell-ran)\nprint-0001.pdf\n");
     EXPECT_FALSE(fs::exists("shell-ran"));
 }
 
