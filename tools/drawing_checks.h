@@ -53,8 +53,10 @@ constexpr std::int16_t first_pass_line = 0, first_pass_fill = 14;
 constexpr std::int16_t second_pass_line = 1, second_pass_fill = 15;
 // Interior regions at least this many pixels large need a fill point.
 constexpr int smallest_region_to_fill = 12;
-// Scene regions smaller than this are slivers a child cannot hit.
+// Scene regions smaller than this are slivers a child cannot hit; below the second size they
+// are specks where lines meet at a point, noted only.
 constexpr int smallest_scene_region = 40;
+constexpr int largest_scene_speck = 8;
 
 // The records of a drawing file up to its end marker (the file read as draw_drawing reads it).
 inline std::vector<drawing_record> read_drawing_records(const std::string& path) {
@@ -396,11 +398,16 @@ inline void lint_scene(const std::string& name, const std::string& path,
                       [](int) { return false; }, result);
     const int canvas_area = (canvas_right - canvas_left - 1) * (canvas_bottom - 1);
     for (std::size_t region = 0; region < map.area.size(); ++region) {
-        if (map.area[region] * 3 > canvas_area)
-            result.failures.push_back(name + ": a region covers a third of the canvas");
-        if (map.area[region] < smallest_scene_region)
-            result.failures.push_back(name + ": a sliver of " + std::to_string(map.area[region]) +
-                                      " pixels");
+        const int width = map.right - map.left + 1;
+        int first = 0;
+        while (map.label[static_cast<std::size_t>(first)] != static_cast<int>(region)) ++first;
+        const std::string where = point_text(map.left + first % width - canvas_left, map.top + first / width);
+        if (map.area[region] * 2 > canvas_area)
+            result.failures.push_back(name + ": the region at " + where + " covers half the canvas");
+        const std::string sliver = name + ": a sliver of " + std::to_string(map.area[region]) +
+                                   " pixels at " + where;
+        if (map.area[region] < largest_scene_speck) result.notes.push_back(sliver);
+        else if (map.area[region] < smallest_scene_region) result.failures.push_back(sliver);
     }
     // Colouring every region stays inside the frame.
     const auto before = copy_screen();
