@@ -1,0 +1,141 @@
+// The shipped drawings: each compiled drawing matches its picture source, and every drawing
+// passes the checks of the drawing linter (tools/drawing_checks.h) as the program uses it.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tools/drawing_art.h"
+#include "tools/drawing_checks.h"
+#include "tests/support/support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string art_folder = std::string(DINOSAURS_SOURCE_DIR) + "/art";
+const std::string data_folder = std::string(DINOSAURS_SOURCE_DIR) + "/data";
+
+std::vector<std::uint8_t> read_bytes(const std::string& path) {
+    std::string text;
+    if (!read_text_file(path, text)) return {};
+    return {text.begin(), text.end()};
+}
+
+TEST(drawing_art, every_shipped_drawing_has_a_source) {
+    for (const auto& drawing : shipped_drawings())
+        EXPECT_TRUE(fs::exists(art_folder + "/" + drawing.name + ".art")) << drawing.name;
+}
+
+TEST(drawing_art, compiled_drawings_match_their_sources) {
+    int sources = 0;
+    for (const auto& entry : fs::directory_iterator(art_folder)) {
+        if (entry.path().extension() != ".art") continue;
+        ++sources;
+        art_drawing drawing;
+        std::vector<std::uint8_t> compiled;
+        std::string error;
+        ASSERT_TRUE(compile_art_file(entry.path().string(), drawing, compiled, error)) << error;
+        const std::string name = entry.path().stem().string();
+        const auto shipped = read_bytes(data_folder + "/" + name + ".dot");
+        ASSERT_EQ(shipped.size(), compiled.size()) << name << ".dot: run compile_drawings art data";
+        for (std::size_t i = 0; i < shipped.size(); ++i)
+            ASSERT_EQ(shipped[i], compiled[i]) << name << ".dot differs at byte " << i;
+    }
+    EXPECT_EQ(sources, 17);
+}
+
+TEST(drawing_art, every_drawing_passes_the_checks) {
+    enter_scratch_folder("drawing_art");
+    start_drawing_screen();
+    lint_result result;
+    lint_all_drawings(art_folder, ".", result);
+    for (const auto& failure : result.failures) ADD_FAILURE() << failure;
+    EXPECT_TRUE(headless_tones().empty()) << "a drawing file could not be opened";
+}
+
+// The compiler on small lopsided sources.
+
+TEST(drawing_compiler, lines_and_fills_become_records_in_order) {
+    art_drawing drawing;
+    std::string error;
+    ASSERT_TRUE(parse_art("box 0 0 40 30\npath a M 1 2 L 39 2 l 0 27\nfill inside 30 10\n",
+                          drawing, error))
+        << error;
+    const std::vector<std::uint8_t> expected = {'S', 1, 0, 2, 0, 'N', 39, 0, 2, 0, 'N', 39, 0,
+                                                29, 0, 'F', 30, 0, 10, 0, 0xFF};
+    EXPECT_EQ(encode_drawing(drawing), expected);
+}
+
+TEST(drawing_compiler, negative_coordinates_are_little_endian_words) {
+    art_drawing drawing;
+    std::string error;
+    ASSERT_TRUE(parse_art("box -10 -10 10 10\npath a M -7 9 L 3 -1\n", drawing, error)) << error;
+    const std::vector<std::uint8_t> expected = {'S', 0xF9, 0xFF, 9, 0, 'N', 3, 0, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(encode_drawing(drawing), expected);
+}
+
+// An open stroke's end near an earlier stroke lands on it and becomes one of its vertices.
+TEST(drawing_compiler, stroke_ends_are_glued_to_earlier_strokes) {
+    art_drawing drawing;
+    std::string error;
+    ASSERT_TRUE(parse_art("box 0 0 100 100\npath wall M 10 10 L 90 10\npath post M 50 80 L 53 14\n",
+                          drawing, error))
+        << error;
+    ASSERT_EQ(drawing.strokes.size(), 2u);
+    const auto& wall = drawing.strokes[0].points;
+    ASSERT_EQ(wall.size(), 3u);
+    EXPECT_EQ(wall[1].x, 53);
+    EXPECT_EQ(wall[1].y, 10);
+    EXPECT_EQ(drawing.strokes[1].points.back().x, 53);
+    EXPECT_EQ(drawing.strokes[1].points.back().y, 10);
+    const std::vector<std::string> loose = {"wall(start)", "wall(end)", "post(start)"};
+    EXPECT_EQ(drawing.loose_ends, loose);
+}
+
+TEST(drawing_compiler, framed_scene_ends_are_glued_to_the_frame) {
+    art_drawing drawing;
+    std::string error;
+    ASSERT_TRUE(parse_art("box 0 0 559 479\nframe\npath hill M 4 300 L 200 250 L 553 296\n",
+                          drawing, error))
+        << error;
+    const auto& hill = drawing.strokes[0].points;
+    EXPECT_EQ(hill.front().x, 0);
+    EXPECT_EQ(hill.front().y, 300);
+    EXPECT_EQ(hill.back().x, 559);
+    EXPECT_EQ(hill.back().y, 296);
+    EXPECT_TRUE(drawing.loose_ends.empty());
+}
+
+TEST(drawing_compiler, curves_stay_close_to_their_true_shape) {
+    art_drawing drawing;
+    std::string error;
+    ASSERT_TRUE(parse_art("box 0 0 200 200\npath arc M 0 100 Q 100 0 200 100\n", drawing, error))
+        << error;
+    const auto& points = drawing.strokes[0].points;
+    ASSERT_GT(points.size(), 8u);
+    for (const auto& p : points) {
+        // The curve is y = 100 - x + x * x / 200; rounding adds at most half a unit.
+        const double y = 100 - p.x + p.x * p.x / 200.0;
+        EXPECT_NEAR(p.y, y, 1.5) << "at x " << p.x;
+    }
+}
+
+TEST(drawing_compiler, mistakes_name_their_line) {
+    const char* sources[][2] = {
+        {"box 0 0 10 10\npath a L 1 1\n", "line 2"},
+        {"box 0 0 10 10\npath a M 1 1 L 20 5\n", "leaves the box"},
+        {"box 0 0 10 10\nfill a 10 5\n", "outside the box"},
+        {"path a M 1 1 L 2 2\n", "no box"},
+        {"box 0 0 10 10\nwiggle 3\n", "line 2: unknown word 'wiggle'"},
+    };
+    for (const auto& source : sources) {
+        art_drawing drawing;
+        std::string error;
+        EXPECT_FALSE(parse_art(source[0], drawing, error)) << source[0];
+        EXPECT_NE(error.find(source[1]), std::string::npos) << source[0] << " gave " << error;
+    }
+}
+
+}  // namespace
