@@ -106,18 +106,25 @@ TEST(VirtualPrinterTest, DecodesEachKindIntoTheDitheredCanvasWithTheStoryUnderIt
 TEST(VirtualPrinterTest, AComposedPictureComesOutDotForDotOnEveryKind) {
     for (std::int16_t kind : all_kinds) {
         start_blank_canvas("printer_composed");
-        // Sky, ground and sun, a dinosaur from its drawing file filled in, then the story.
-        setcolor(1);
-        setfillstyle(1, 13);
-        bar(80, 0, 639, 329);
-        setfillstyle(1, 8);
-        bar(80, 330, 639, 479);
-        line(80, 330, 639, 330);
-        setfillstyle(1, 14);
-        fillellipse(560, 70, 45, 45);
-        draw_drawing(130, 150, scale_mode_full, 1, 1, 7, "kpm00.dot");
-        setfillstyle(1, 12);
-        fillellipse(200, 420, 30, 18);
+        // A scene as a child makes it: the first background, the tyrannosaur placed opaque over
+        // it, then fills in several colours, solid and checkered.
+        draw_drawing(80, 0, scale_mode_full, 1, 0, 5, "jz00.dot");
+        draw_drawing(130, 150, scale_mode_full, 0, 1, 14, "kpm00.dot");
+        draw_drawing(130, 150, scale_mode_full, 1, 1, 15, "kpm00.dot");
+        const std::uint8_t checker[8] = {0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33};
+        struct fill_case {
+            std::int16_t x, y, colour;
+            bool checkered;
+        };
+        for (const fill_case fill : {fill_case{90, 5, 13, false}, fill_case{160, 70, 14, false},
+                                     fill_case{375, 285, 12, false}, fill_case{300, 240, 10, false},
+                                     fill_case{630, 300, 7, true}, fill_case{420, 60, 3, true}}) {
+            if (fill.checkered)
+                setfillpattern(checker, fill.colour);
+            else
+                setfillstyle(1, fill.colour);
+            floodfill(fill.x, fill.y, 1);
+        }
         const std::string story =
             "Rex the tyrannosaur stands in the sun. He is looking for his friend the little red "
             "egg.";
