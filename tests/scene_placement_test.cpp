@@ -544,6 +544,26 @@ TEST_F(scene_undo, after_a_second_placement_only_the_second_is_taken_back) {
     expect_screen_is(after_first, "UNDO after the second placement");
 }
 
+TEST_F(scene_undo, missing_dinosaur_file_beeps_at_each_box_and_pass_and_still_snapshots) {
+    paint_scene();
+    std::remove("kpm04.dot");
+    script_click(264, 252);
+    script_checkpoint([] {
+        EXPECT_EQ(screen_pixel(300, 200), 15) << "box 1 stays white";
+        EXPECT_EQ(screen_pixel(217, 200), 1) << "box 1 is framed";
+    });
+    script_click(420, 300);
+    script_band_drag(200, 200, {{300, 330}});
+    ASSERT_EQ(run_until_idle([] { add_dinosaur(); }), -2);
+    EXPECT_EQ(undo_valid, 1);
+    EXPECT_EQ(undo_x, 200);
+    EXPECT_EQ(undo_y, 150);
+    int beeps = 0;
+    for (const recorded_tone& tone : headless_tones())
+        if (tone.end_microseconds - tone.start_microseconds == 100000) ++beeps;
+    EXPECT_EQ(beeps, 7) << "its thumbnail, four boxes and two passes";
+}
+
 TEST_F(scene_undo, does_nothing_without_a_valid_snapshot) {
     paint_scene();
     const screen_image before = screen_copy();
