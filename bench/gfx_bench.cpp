@@ -128,7 +128,8 @@ void BM_memcpy_strip_rows(benchmark::State& state) {
     std::vector<std::uint8_t> target(screen_width * screen_height);
     for (auto _ : state) {
         for (int y = 0; y < 160; ++y)
-            std::memcpy(&target[(y + 160) * screen_width + 80], &source[y * screen_width + 80], 560);
+            std::memcpy(&target[(y + 160) * screen_width + 80], &source[y * screen_width + 80],
+                        560);
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }

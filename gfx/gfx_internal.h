@@ -53,7 +53,8 @@ void pixels_changed();
 
 // One pixel of an outline, line or text stroke, in absolute coordinates, in the current
 // colour, copied (write mode 0) or XORed (1); nothing outside `clip`.
-inline void plot_outline_pixel(const screen_rectangle& clip, int x, int y, std::int16_t write_mode) {
+inline void plot_outline_pixel(const screen_rectangle& clip, int x, int y,
+                               std::int16_t write_mode) {
     if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom) return;
     std::uint8_t& pixel = framebuffer[y][x];
     pixel = write_mode == 1 ? static_cast<std::uint8_t>(pixel ^ settings.colour) : settings.colour;

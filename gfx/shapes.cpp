@@ -92,7 +92,8 @@ std::vector<offset> ellipse_offsets(int x_radius, int y_radius) {
 
 void plot_outline(int centre_x, int centre_y, const std::vector<offset>& points) {
     const screen_rectangle clip = drawing_clip();
-    for (const offset p : points) plot_outline_pixel(clip, centre_x + p.x, centre_y + p.y, settings.write_mode);
+    for (const offset p : points)
+        plot_outline_pixel(clip, centre_x + p.x, centre_y + p.y, settings.write_mode);
 }
 
 // Degrees counter-clockwise from +x, with y pointing down the screen: 0 <= angle < 360.

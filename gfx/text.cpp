@@ -97,9 +97,11 @@ void draw_bitmap_text(const screen_rectangle& clip, int left, int top, const cha
             for (int column = 0; column < glyph_cells; ++column) {
                 if (!((rows[row] >> (7 - column)) & 1)) continue;
                 const int x1 = std::max(left + column * scale, static_cast<int>(clip.left));
-                const int x2 = std::min(left + column * scale + scale - 1, static_cast<int>(clip.right));
+                const int x2 =
+                    std::min(left + column * scale + scale - 1, static_cast<int>(clip.right));
                 const int y1 = std::max(top + row * scale, static_cast<int>(clip.top));
-                const int y2 = std::min(top + row * scale + scale - 1, static_cast<int>(clip.bottom));
+                const int y2 =
+                    std::min(top + row * scale + scale - 1, static_cast<int>(clip.bottom));
                 for (int y = y1; y <= y2; ++y)
                     for (int x = x1; x <= x2; ++x) framebuffer[y][x] = colour;
             }

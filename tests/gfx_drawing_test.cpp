@@ -45,11 +45,13 @@ void expect_picture(int left, int top, std::initializer_list<const char*> rows) 
 }
 
 // Lists the first pixel where two screens differ, or "none".
-std::string first_difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+std::string first_difference(const std::vector<std::uint8_t>& a,
+                             const std::vector<std::uint8_t>& b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i])
-            return "(" + std::to_string(i % screen_width) + ", " + std::to_string(i / screen_width) +
-                   "): " + std::to_string(a[i]) + " vs " + std::to_string(b[i]);
+            return "(" + std::to_string(i % screen_width) + ", " +
+                   std::to_string(i / screen_width) + "): " + std::to_string(a[i]) + " vs " +
+                   std::to_string(b[i]);
     return "none";
 }
 

@@ -69,9 +69,10 @@ std::vector<std::uint8_t> reference_fill(std::vector<std::uint8_t> screen, int s
     }
     for (std::size_t i = 0; i < screen.size(); ++i)
         if (seen[i])
-            screen[i] = pattern ? pattern_colour(pattern, colour, static_cast<int>(i % screen_width),
-                                                 static_cast<int>(i / screen_width))
-                                : colour;
+            screen[i] = pattern
+                            ? pattern_colour(pattern, colour, static_cast<int>(i % screen_width),
+                                             static_cast<int>(i / screen_width))
+                            : colour;
     return screen;
 }
 
@@ -234,9 +235,9 @@ TEST_F(gfx_fill, agrees_with_the_reference_fill_on_mazes) {
         const int seed_x = (c.left + c.right) / 2;
         const int seed_y = (c.top + c.bottom) / 2;
         putpixel(static_cast<std::int16_t>(seed_x), static_cast<std::int16_t>(seed_y), 15);
-        const std::vector<std::uint8_t> expected =
-            reference_fill(screen_copy(), seed_x, seed_y, 1, c.patterned ? checker_pattern : nullptr,
-                           colour, c.left, c.top, c.right, c.bottom);
+        const std::vector<std::uint8_t> expected = reference_fill(
+            screen_copy(), seed_x, seed_y, 1, c.patterned ? checker_pattern : nullptr, colour,
+            c.left, c.top, c.right, c.bottom);
         setviewport(c.left, c.top, c.right, c.bottom, 1);
         floodfill(static_cast<std::int16_t>(seed_x - c.left),
                   static_cast<std::int16_t>(seed_y - c.top), 1);

@@ -163,7 +163,8 @@ TEST_F(gfx_image, images_are_viewport_relative_but_not_clipped_to_it) {
     putimage(-10, -5, record.data(), 0);
     for (int y = 95; y <= 120; ++y)
         for (int x = 190; x <= 230; ++x)
-            ASSERT_EQ(pixel(x, y), before[y * screen_width + x]) << "pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(pixel(x, y), before[y * screen_width + x])
+                << "pixel (" << x << ", " << y << ")";
 }
 
 TEST_F(gfx_image, pixels_off_the_screen_are_stored_as_colour_0) {
@@ -200,7 +201,8 @@ TEST_F(gfx_image, putimage_cuts_rows_below_the_bottom_edge) {
     EXPECT_EQ(pixel(103, 478), 2);
     EXPECT_EQ(pixel(103, 479), 3);
     for (int x = 95; x <= 115; ++x)
-        for (int y = 0; y <= 2; ++y) EXPECT_EQ(pixel(x, y), 0) << "pixel (" << x << ", " << y << ")";
+        for (int y = 0; y <= 2; ++y)
+            EXPECT_EQ(pixel(x, y), 0) << "pixel (" << x << ", " << y << ")";
 }
 
 TEST_F(gfx_image, putimage_operations_combine_with_the_screen) {
@@ -209,7 +211,8 @@ TEST_F(gfx_image, putimage_operations_combine_with_the_screen) {
         std::uint8_t result;
     };
     // Screen colour 0b1010, image colour 0b0110.
-    const operation_case cases[] = {{0, 0b0110}, {1, 0b1100}, {2, 0b1110}, {3, 0b0010}, {4, 0b1001}};
+    const operation_case cases[] = {
+        {0, 0b0110}, {1, 0b1100}, {2, 0b1110}, {3, 0b0010}, {4, 0b1001}};
     clear_screen(0b0110);
     const std::vector<std::uint8_t> record = take_image(0, 0, 12, 2);
     for (const operation_case c : cases) {

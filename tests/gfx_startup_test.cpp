@@ -56,7 +56,8 @@ TEST_F(gfx_startup, initgraph_leaves_every_setting_at_its_default) {
     EXPECT_EQ(getx(), 0);
     EXPECT_EQ(gety(), 0);
     for (int i = 0; i < screen_width * screen_height; ++i)
-        ASSERT_EQ(gfx_framebuffer()[i], 0) << "pixel (" << i % screen_width << ", " << i / screen_width << ")";
+        ASSERT_EQ(gfx_framebuffer()[i], 0)
+            << "pixel (" << i % screen_width << ", " << i / screen_width << ")";
     // Copy mode, solid fill in colour 15.
     line(0, 0, 3, 0);
     line(0, 0, 3, 0);

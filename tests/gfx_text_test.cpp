@@ -142,7 +142,8 @@ TEST_F(gfx_text, stroked_text_width_is_the_sum_of_its_characters) {
         for (std::int16_t size = 0; size <= 10; ++size) {
             settextstyle(font, 0, size);
             int sum = 0;
-            for (const char c : std::string("Mouse driver")) sum += textwidth(std::string(1, c).c_str());
+            for (const char c : std::string("Mouse driver"))
+                sum += textwidth(std::string(1, c).c_str());
             EXPECT_EQ(textwidth("Mouse driver"), sum) << "font " << font << " size " << size;
         }
 }
