@@ -18,8 +18,8 @@ std::uint8_t blocked[screen_height][screen_width];
 // Whether the row of `blocked` was prepared for the current fill.
 bool row_prepared[screen_height];
 
-// A row still to be searched for fillable runs between `left` and `right`, reached from the
-// row at y - direction whose filled span was `parent_left`..`parent_right`.
+// Row y still to be searched for fillable runs between `left` and `right`. The row it was
+// reached from, y - direction, is already filled over at least left..right.
 struct pending_span {
     std::int16_t y;
     std::int16_t left, right;
@@ -68,8 +68,8 @@ int fill_run(const screen_rectangle& clip, int y, int x, const pending_span& fro
     const auto run_right = static_cast<std::int16_t>(right);
     pending.push_back({static_cast<std::int16_t>(y + from.direction), run_left, run_right,
                        from.direction});
-    // The row we came from was filled over from.left..from.right; only the overhang can
-    // reach new pixels there.
+    // The row we came from is filled over at least from.left..from.right; only the overhang
+    // can reach new pixels there.
     const auto back = static_cast<std::int16_t>(y - from.direction);
     if (left < from.left)
         pending.push_back({back, run_left, static_cast<std::int16_t>(from.left - 1),

@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::int16_t user_fill_pattern_number = 12;
 
-std::int16_t clamp_to(std::int16_t value, std::int16_t low, std::int16_t high) {
-    return std::clamp(value, low, high);
-}
-
 }  // namespace
 
 void rebuild_fill_rows() {
@@ -74,10 +70,10 @@ using namespace gfx_internal;
 
 void setviewport(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
                  std::int16_t clip) {
-    left = clamp_to(left, 0, screen_width - 1);
-    right = clamp_to(right, 0, screen_width - 1);
-    top = clamp_to(top, 0, screen_height - 1);
-    bottom = clamp_to(bottom, 0, screen_height - 1);
+    left = std::clamp<std::int16_t>(left, 0, screen_width - 1);
+    right = std::clamp<std::int16_t>(right, 0, screen_width - 1);
+    top = std::clamp<std::int16_t>(top, 0, screen_height - 1);
+    bottom = std::clamp<std::int16_t>(bottom, 0, screen_height - 1);
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     settings.viewport = {left, top, right, bottom, clip};
