@@ -202,9 +202,10 @@ TEST_F(gfx_drawing, xor_box_of_four_lines_drawn_twice_restores_every_pixel) {
             line(b.right, b.top, b.right, b.bottom);
             line(b.right, b.bottom, b.left, b.bottom);
             line(b.left, b.bottom, b.left, b.top);
-            if (pass == 0 && b.left + 1 < b.right)
+            if (pass == 0 && b.left + 1 < b.right) {
                 EXPECT_EQ(pixel(b.left + 1, b.top), before[b.top * screen_width + b.left + 1] ^ 14)
                     << "the box at (" << b.left << ", " << b.top << ") was not drawn";
+            }
         }
         EXPECT_EQ(first_difference(before, screen_copy()), "none")
             << "box (" << b.left << ", " << b.top << ")-(" << b.right << ", " << b.bottom << ")";

@@ -59,7 +59,7 @@ std::vector<std::uint8_t> reference_fill(std::vector<std::uint8_t> screen, int s
         const auto [x, y] = queue.front();
         queue.pop_front();
         const std::pair<int, int> neighbours[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-        for (const auto [nx, ny] : neighbours) {
+        for (const auto& [nx, ny] : neighbours) {
             if (nx < left || nx > right || ny < top || ny > bottom) continue;
             const int index = ny * screen_width + nx;
             if (seen[index] || screen[index] == border) continue;
