@@ -7,8 +7,8 @@
 // up. So a burst of busy work lasts on the host exactly as long as it lasts on the machine, and
 // what the speaker did during it is stamped at the machine times it happened.
 //
-// A run of busy work with nothing else between (the calibration's clock reads) is timed by its
-// own cost alone: the host's time joins in only when the run ends, so a hiccup of the host
+// A run of busy work with nothing else between (a loop of clock reads timing itself against
+// the tick) is timed by its own cost alone: the host's time joins in only when the run ends, so a hiccup of the host
 // (another process taking the processor) cannot stretch the run and spoil the calibration.
 #include <algorithm>
 #include <deque>
@@ -26,7 +26,7 @@ constexpr std::uint64_t tick_periods = 65'536;
 // One pass of a loop that reads the tick count (the read and the loop around it), and one
 // pass of an empty loop. Their ratio sets the speed of anything timed by calibration against
 // the tick: about 49930 reads fit a tick (under 65536, so a 16-bit count holds them), and a
-// sixteenth of that in empty passes lasts 125 microseconds, one sample at 8000 a second.
+// sixteenth of that many empty passes lasts 125 microseconds, 8000 to the second.
 constexpr std::uint64_t clock_read_nanoseconds = 1'100;
 constexpr std::uint64_t empty_iteration_nanoseconds = 40;
 

@@ -134,16 +134,13 @@ TEST_F(title, the_four_drawings_lie_under_the_lettering_in_their_places) {
     for (const drawing_place& place : title_drawings)
         draw_drawing(place.x, place.y, place.scale_mode, 1, 1, place.fill_colour, place.file);
     const screen drawings = copy_screen();
-    int differences = 0;
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x) {
             const int at = y * screen_width + x;
             if (shown[at] == red) continue;  // lettering over the drawings
-            if (shown[at] != drawings[at] && ++differences <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(shown[at])
-                              << ", the drawings alone give " << int(drawings[at]);
+            ASSERT_EQ(int(shown[at]), int(drawings[at]))
+                << "pixel (" << x << ", " << y << "): the title against the drawings alone";
         }
-    EXPECT_EQ(differences, 0);
 }
 
 TEST_F(title, a_missing_drawing_beeps_and_the_rest_is_drawn) {
