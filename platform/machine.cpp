@@ -71,6 +71,7 @@ void machine_idle() {
         longest = since >= display_frame_microseconds ? 1'000 : display_frame_microseconds - since;
     }
     host_idle(longest);
+    end_busy_run();
 }
 
 bool pump_input(input_device wanted) {

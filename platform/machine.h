@@ -10,6 +10,9 @@
 // Machine time in microseconds: the host's time, or ahead of it by counted busy work (clock
 // reads and busy loops) that the host's time has not yet caught up with. Main thread only.
 std::uint64_t machine_now();
+// The machine waited for the host: a run of busy work, timed by its own cost alone, is over,
+// and the host's time counts again.
+void end_busy_run();
 
 // For the headless host's clock script: the next clock reads return `ticks`, one each, in
 // order, each still costing its machine time; then the count follows machine time again.

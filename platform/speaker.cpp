@@ -101,6 +101,8 @@ void report_tone_change() {
 
 std::uint64_t machine_now() { return machine_now_nanoseconds() / 1000; }
 
+void end_busy_run() { in_busy_run = false; }
+
 std::uint32_t clock_ticks() {
     spend_busy_time(clock_read_nanoseconds);
     ++clock_reads;

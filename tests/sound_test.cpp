@@ -88,6 +88,14 @@ TEST_F(sound, the_machine_fits_under_65536_calibration_reads_into_a_tick) {
     EXPECT_EQ(delay_loop_count, reads_per_tick / 16);
 }
 
+TEST_F(sound, the_tick_count_follows_machine_time_at_about_18_2_a_second) {
+    const std::uint32_t before = clock_ticks();
+    delay_milliseconds(1000);
+    EXPECT_EQ(clock_ticks() - before, 18u);
+    for (int read = 0; read < 100'000; ++read) clock_ticks();
+    EXPECT_EQ(clock_ticks() - before, 20u) << "100000 reads are about two ticks of machine time";
+}
+
 // ----- Playback ------------------------------------------------------------------------------
 
 // Levels written since `first`, and the time of each.
