@@ -74,7 +74,8 @@ bool read_scene_file(std::uint8_t* content) {
 
 void show_scene(const std::uint8_t* content) {
     for (int strip = 0; strip < strip_count; ++strip)
-        putimage(canvas_left, strip_top(strip), content + strip * scene_strip_record_size, copy_put);
+        putimage(canvas_left, strip_top(strip), content + strip * scene_strip_record_size,
+                 copy_put);
     std::memcpy(story_text, content + scene_story_offset, story_capacity);
     scene_present = 1;
     undo_valid = 0;

@@ -1,7 +1,8 @@
 // STORY: the story window over the lower screen and the editor inside it.
+#include "story/story.h"
+
 #include "app/app_state.h"
 #include "gfx/gfx.h"
-#include "story/story.h"
 #include "ui/ui.h"
 
 namespace {

@@ -18,9 +18,9 @@ void read_key(std::uint8_t& key, std::int16_t& is_ordinary);
 // left and bottom. Leaves the fill solid background_colour, the colour text_colour and the
 // current position at the blank cell, or at the start of the next line when that cell was the
 // last of its line.
-void draw_text_run(std::int16_t line_left, std::int16_t right_limit, std::int16_t x,
-                   std::int16_t y, const char* text, std::int16_t text_colour,
-                   std::int16_t background_colour, std::size_t limit);
+void draw_text_run(std::int16_t line_left, std::int16_t right_limit, std::int16_t x, std::int16_t y,
+                   const char* text, std::int16_t text_colour, std::int16_t background_colour,
+                   std::size_t limit);
 
 // Edits the story in `text`, a buffer of `capacity` bytes, in place until Enter, or until it
 // holds capacity - 1 characters. The area is given in screen pixels, but only its width

@@ -30,7 +30,7 @@ constexpr std::uint8_t key_right = 77;
 constexpr std::uint8_t key_end = 79;
 constexpr std::uint8_t key_delete = 83;
 
-struct editor {
+struct editor_state {
     char* text;
     std::int16_t full_length;  // capacity - 1: the story is full at this length
     std::int16_t width;        // of the text area: a cell whose x passes it starts a new line
@@ -47,8 +47,9 @@ struct editor {
 // Characters before the first NUL, but never more than `limit`.
 std::int16_t length_within(const char* text, std::int16_t limit) {
     const void* terminator = std::memchr(text, '\0', static_cast<std::size_t>(limit));
-    return terminator == nullptr ? limit
-                                 : static_cast<std::int16_t>(static_cast<const char*>(terminator) - text);
+    return terminator == nullptr
+               ? limit
+               : static_cast<std::int16_t>(static_cast<const char*>(terminator) - text);
 }
 
 void draw_character(char character) {
@@ -58,159 +59,164 @@ void draw_character(char character) {
 
 void blank_cell(std::int16_t x, std::int16_t y) { bar(x, y - cell_rise, x + cell_width - 1, y); }
 
-void draw_cursor_line(const editor& e, std::int16_t colour) {
+void draw_cursor_line(const editor_state& editor, std::int16_t colour) {
     setcolor(colour);
-    line(e.cursor_x, e.cursor_y, e.cursor_x, e.cursor_y - cell_rise);
+    line(editor.cursor_x, editor.cursor_y, editor.cursor_x, editor.cursor_y - cell_rise);
 }
 
-void lift_cursor(editor& e) { putimage(e.cursor_x, e.cursor_y - cell_rise, e.cursor_column, copy_put); }
-
-void take_cursor_column(editor& e) {
-    getimage(e.cursor_x, e.cursor_y - cell_rise, e.cursor_x, e.cursor_y, e.cursor_column);
+void lift_cursor(editor_state& editor) {
+    putimage(editor.cursor_x, editor.cursor_y - cell_rise, editor.cursor_column, copy_put);
 }
 
-void place_cursor(const editor& e) { moveto(e.cursor_x, e.cursor_y); }
+void take_cursor_column(editor_state& editor) {
+    getimage(editor.cursor_x, editor.cursor_y - cell_rise, editor.cursor_x, editor.cursor_y,
+             editor.cursor_column);
+}
 
-void cursor_forward(editor& e) {
-    e.cursor_x += cell_width;
-    if (e.cursor_x > e.width) {
-        e.cursor_x = 0;
-        e.cursor_y += line_height;
+void place_cursor(const editor_state& editor) { moveto(editor.cursor_x, editor.cursor_y); }
+
+void cursor_forward(editor_state& editor) {
+    editor.cursor_x += cell_width;
+    if (editor.cursor_x > editor.width) {
+        editor.cursor_x = 0;
+        editor.cursor_y += line_height;
     }
 }
 
-void cursor_back(editor& e) {
-    e.cursor_x -= cell_width;
-    if (e.cursor_x < 0) {
-        e.cursor_x = e.width - (cell_width - 1);
-        e.cursor_y -= line_height;
+void cursor_back(editor_state& editor) {
+    editor.cursor_x -= cell_width;
+    if (editor.cursor_x < 0) {
+        editor.cursor_x = editor.width - (cell_width - 1);
+        editor.cursor_y -= line_height;
     }
 }
 
 // After a character went in: a cursor past the last cell of a line goes to the next line, as
 // long as that line is inside the area.
-void start_next_line_if_past_end(editor& e) {
-    if (e.cursor_x > e.width && e.cursor_y <= e.height - cell_rise) {
-        e.cursor_x = 0;
-        e.cursor_y += line_height;
-        place_cursor(e);
+void start_next_line_if_past_end(editor_state& editor) {
+    if (editor.cursor_x > editor.width && editor.cursor_y <= editor.height - cell_rise) {
+        editor.cursor_x = 0;
+        editor.cursor_y += line_height;
+        place_cursor(editor);
     }
 }
 
-void redraw_from_cursor(const editor& e) {
-    draw_text_run(0, e.width, e.cursor_x, e.cursor_y, e.text + e.cursor_index, e.text_colour,
-                  e.background_colour, static_cast<std::size_t>(e.length - e.cursor_index));
+void redraw_from_cursor(const editor_state& editor) {
+    draw_text_run(0, editor.width, editor.cursor_x, editor.cursor_y,
+                  editor.text + editor.cursor_index, editor.text_colour, editor.background_colour,
+                  static_cast<std::size_t>(editor.length - editor.cursor_index));
 }
 
 // Closes the gap at `index` and terminates the shorter text. The terminator is written rather
 // than moved down, so a full story read without one gets one here.
-void remove_character(editor& e, std::int16_t index) {
-    std::memmove(e.text + index, e.text + index + 1, static_cast<std::size_t>(e.length - index - 1));
-    --e.length;
-    e.text[e.length] = '\0';
+void remove_character(editor_state& editor, std::int16_t index) {
+    std::memmove(editor.text + index, editor.text + index + 1,
+                 static_cast<std::size_t>(editor.length - index - 1));
+    --editor.length;
+    editor.text[editor.length] = '\0';
 }
 
-void append_character(editor& e, char character) {
-    e.text[e.length] = character;
-    e.text[e.length + 1] = '\0';
-    ++e.length;
-    ++e.cursor_index;
+void append_character(editor_state& editor, char character) {
+    editor.text[editor.length] = character;
+    editor.text[editor.length + 1] = '\0';
+    ++editor.length;
+    ++editor.cursor_index;
     // The column is taken blank, as the next cell's column is: the cursor moves on to it.
-    draw_cursor_line(e, e.background_colour);
-    take_cursor_column(e);
-    setcolor(e.text_colour);
+    draw_cursor_line(editor, editor.background_colour);
+    take_cursor_column(editor);
+    setcolor(editor.text_colour);
     draw_character(character);
-    e.cursor_x += cell_width;
-    start_next_line_if_past_end(e);
+    editor.cursor_x += cell_width;
+    start_next_line_if_past_end(editor);
 }
 
-void insert_character_inside(editor& e, char character) {
+void insert_character_inside(editor_state& editor, char character) {
     // The terminator moves up with the tail; it is there, since the story is not full.
-    std::memmove(e.text + e.cursor_index + 1, e.text + e.cursor_index,
-                 static_cast<std::size_t>(e.length - e.cursor_index + 1));
-    e.text[e.cursor_index] = character;
-    ++e.length;
-    redraw_from_cursor(e);
-    ++e.cursor_index;
-    e.cursor_x += cell_width;
-    start_next_line_if_past_end(e);
-    take_cursor_column(e);
+    std::memmove(editor.text + editor.cursor_index + 1, editor.text + editor.cursor_index,
+                 static_cast<std::size_t>(editor.length - editor.cursor_index + 1));
+    editor.text[editor.cursor_index] = character;
+    ++editor.length;
+    redraw_from_cursor(editor);
+    ++editor.cursor_index;
+    editor.cursor_x += cell_width;
+    start_next_line_if_past_end(editor);
+    take_cursor_column(editor);
 }
 
-void delete_before_cursor(editor& e) {
-    lift_cursor(e);
-    cursor_back(e);
-    if (e.cursor_index == e.length) {
-        place_cursor(e);
-        blank_cell(e.cursor_x, e.cursor_y);
-        remove_character(e, e.length - 1);
-        --e.cursor_index;
+void delete_before_cursor(editor_state& editor) {
+    lift_cursor(editor);
+    cursor_back(editor);
+    if (editor.cursor_index == editor.length) {
+        place_cursor(editor);
+        blank_cell(editor.cursor_x, editor.cursor_y);
+        remove_character(editor, editor.length - 1);
+        --editor.cursor_index;
     } else {
-        remove_character(e, e.cursor_index - 1);
-        --e.cursor_index;
-        redraw_from_cursor(e);
+        remove_character(editor, editor.cursor_index - 1);
+        --editor.cursor_index;
+        redraw_from_cursor(editor);
     }
-    take_cursor_column(e);
+    take_cursor_column(editor);
 }
 
-void delete_at_cursor(editor& e) {
-    lift_cursor(e);
-    remove_character(e, e.cursor_index);
-    redraw_from_cursor(e);
-    take_cursor_column(e);
-    place_cursor(e);
+void delete_at_cursor(editor_state& editor) {
+    lift_cursor(editor);
+    remove_character(editor, editor.cursor_index);
+    redraw_from_cursor(editor);
+    take_cursor_column(editor);
+    place_cursor(editor);
 }
 
-void handle_ordinary_key(editor& e, std::uint8_t key) {
-    if (e.length >= e.full_length) return;
+void handle_ordinary_key(editor_state& editor, std::uint8_t key) {
+    if (editor.length >= editor.full_length) return;
     if (key >= first_printable && key <= last_printable) {
-        if (e.cursor_index == e.length) {
-            append_character(e, static_cast<char>(key));
+        if (editor.cursor_index == editor.length) {
+            append_character(editor, static_cast<char>(key));
         } else {
-            insert_character_inside(e, static_cast<char>(key));
+            insert_character_inside(editor, static_cast<char>(key));
         }
-    } else if (key == key_backspace && e.cursor_index > 0) {
-        delete_before_cursor(e);
+    } else if (key == key_backspace && editor.cursor_index > 0) {
+        delete_before_cursor(editor);
     }
 }
 
-void handle_extended_key(editor& e, std::uint8_t key) {
-    const bool after_start = e.cursor_index > 0;
-    const bool before_end = e.cursor_index < e.length;
+void handle_extended_key(editor_state& editor, std::uint8_t key) {
+    const bool after_start = editor.cursor_index > 0;
+    const bool before_end = editor.cursor_index < editor.length;
     if (key == key_home && after_start) {
-        lift_cursor(e);
-        e.cursor_x = e.start_x;
-        e.cursor_y = e.start_y;
-        take_cursor_column(e);
-        place_cursor(e);
-        e.cursor_index = 0;
+        lift_cursor(editor);
+        editor.cursor_x = editor.start_x;
+        editor.cursor_y = editor.start_y;
+        take_cursor_column(editor);
+        place_cursor(editor);
+        editor.cursor_index = 0;
     } else if (key == key_left && after_start) {
-        lift_cursor(e);
-        cursor_back(e);
-        take_cursor_column(e);
-        place_cursor(e);
-        --e.cursor_index;
+        lift_cursor(editor);
+        cursor_back(editor);
+        take_cursor_column(editor);
+        place_cursor(editor);
+        --editor.cursor_index;
     } else if (key == key_right && before_end) {
-        lift_cursor(e);
-        cursor_forward(e);
-        take_cursor_column(e);
-        place_cursor(e);
-        ++e.cursor_index;
+        lift_cursor(editor);
+        cursor_forward(editor);
+        take_cursor_column(editor);
+        place_cursor(editor);
+        ++editor.cursor_index;
     } else if (key == key_end && before_end) {
-        lift_cursor(e);
-        for (; e.cursor_index < e.length; ++e.cursor_index) cursor_forward(e);
-        take_cursor_column(e);
-        place_cursor(e);
+        lift_cursor(editor);
+        for (; editor.cursor_index < editor.length; ++editor.cursor_index) cursor_forward(editor);
+        take_cursor_column(editor);
+        place_cursor(editor);
     } else if (key == key_delete && before_end) {
-        delete_at_cursor(e);
+        delete_at_cursor(editor);
     }
 }
 
 }  // namespace
 
-void draw_text_run(std::int16_t line_left, std::int16_t right_limit, std::int16_t x,
-                   std::int16_t y, const char* text, std::int16_t text_colour,
-                   std::int16_t background_colour, std::size_t limit) {
+void draw_text_run(std::int16_t line_left, std::int16_t right_limit, std::int16_t x, std::int16_t y,
+                   const char* text, std::int16_t text_colour, std::int16_t background_colour,
+                   std::size_t limit) {
     setfillstyle(solid_fill, background_colour);
     setcolor(text_colour);
     moveto(x, y);
@@ -232,35 +238,35 @@ void edit_story(std::int16_t left, std::int16_t top, std::int16_t right, std::in
                 char* text, std::int16_t capacity, std::int16_t text_colour,
                 std::int16_t background_colour, std::int16_t start_x, std::int16_t start_y) {
     if (capacity < 1) return;
-    editor e{};
-    e.text = text;
-    e.full_length = static_cast<std::int16_t>(capacity - 1);
-    e.width = static_cast<std::int16_t>(right - left);
-    e.height = static_cast<std::int16_t>(bottom - top);
-    e.start_x = start_x;
-    e.start_y = start_y;
-    e.text_colour = text_colour;
-    e.background_colour = background_colour;
-    e.length = length_within(text, e.full_length);
-    e.cursor_index = 0;
-    e.cursor_x = start_x;
-    e.cursor_y = start_y;
+    editor_state editor{};
+    editor.text = text;
+    editor.full_length = static_cast<std::int16_t>(capacity - 1);
+    editor.width = static_cast<std::int16_t>(right - left);
+    editor.height = static_cast<std::int16_t>(bottom - top);
+    editor.start_x = start_x;
+    editor.start_y = start_y;
+    editor.text_colour = text_colour;
+    editor.background_colour = background_colour;
+    editor.length = length_within(text, editor.full_length);
+    editor.cursor_index = 0;
+    editor.cursor_x = start_x;
+    editor.cursor_y = start_y;
 
-    draw_text_run(0, e.width, start_x, start_y, text, text_colour, background_colour,
-                  static_cast<std::size_t>(e.length));
-    take_cursor_column(e);
+    draw_text_run(0, editor.width, start_x, start_y, text, text_colour, background_colour,
+                  static_cast<std::size_t>(editor.length));
+    take_cursor_column(editor);
     std::uint8_t key = 0;
     std::int16_t is_ordinary = 0;
     do {
-        draw_cursor_line(e, text_colour);
+        draw_cursor_line(editor, text_colour);
         read_key(key, is_ordinary);
         if (is_ordinary) {
-            handle_ordinary_key(e, key);
+            handle_ordinary_key(editor, key);
         } else {
-            handle_extended_key(e, key);
+            handle_extended_key(editor, key);
         }
-    } while (!(is_ordinary && key == key_enter) && e.length < e.full_length);
-    lift_cursor(e);
+    } while (!(is_ordinary && key == key_enter) && editor.length < editor.full_length);
+    lift_cursor(editor);
 }
 
 void read_key(std::uint8_t& key, std::int16_t& is_ordinary) {

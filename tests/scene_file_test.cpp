@@ -1,7 +1,6 @@
 // SAVE: the scene file's bytes, the round trip, and every way a save or a load can fail
 // without losing the scene on the screen or on the disk.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -38,14 +37,16 @@ constexpr std::size_t plane_row_bytes = 70;
 bytes read_file(const char* name) {
     bytes content(2 * scene_file_size);
     std::ifstream file(name, std::ios::binary);
-    file.read(reinterpret_cast<char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    file.read(reinterpret_cast<char*>(content.data()),
+              static_cast<std::streamsize>(content.size()));
     content.resize(static_cast<std::size_t>(file.gcount()));
     return content;
 }
 
 void write_file(const char* name, const bytes& content) {
     std::ofstream file(name, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    file.write(reinterpret_cast<const char*>(content.data()),
+               static_cast<std::streamsize>(content.size()));
 }
 
 bytes screen() { return bytes(gfx_framebuffer(), gfx_framebuffer() + 640 * 480); }
@@ -194,7 +195,8 @@ TEST_F(scene_file, the_saved_file_holds_three_strips_and_the_story) {
     }
     for (int y = 0; y < 480; ++y)
         for (int x = 80; x < 640; ++x)
-            ASSERT_EQ(file_pixel(file, x, y), screen_pixel(x, y)) << "canvas pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(file_pixel(file, x, y), screen_pixel(x, y))
+                << "canvas pixel (" << x << ", " << y << ")";
     for (std::size_t i = 0; i < story_capacity; ++i)
         ASSERT_EQ(file[134418 + i], static_cast<std::uint8_t>(story_text[i])) << "story byte " << i;
     EXPECT_FALSE(fs::exists(new_scene_file_name)) << "the new file became temp.qz";
@@ -254,8 +256,18 @@ TEST_F(scene_file, files_that_are_not_scenes_are_refused_whole) {
         {"empty", [] { return bytes{}; }},
         {"one byte short", [&] { return bytes(good.begin(), good.end() - 1); }},
         {"only the first strip", [&] { return bytes(good.begin(), good.begin() + 44806); }},
-        {"one byte too many", [&] { bytes file = good; file.push_back(0); return file; }},
-        {"twice as long", [&] { bytes file = good; file.insert(file.end(), good.begin(), good.end()); return file; }},
+        {"one byte too many",
+         [&] {
+             bytes file = good;
+             file.push_back(0);
+             return file;
+         }},
+        {"twice as long",
+         [&] {
+             bytes file = good;
+             file.insert(file.end(), good.begin(), good.end());
+             return file;
+         }},
         {"strip 0 width word", [&] { return with_byte(0, 0x30); }},
         {"strip 0 height word", [&] { return with_byte(3, 0x01); }},
         {"strip 1 width word", [&] { return with_byte(44807, 0x00); }},
@@ -308,8 +320,7 @@ const failing_save failing_saves[] = {
          setrlimit(RLIMIT_FSIZE, &limit);
      },
      false},
-    {"temp.qz cannot be replaced", [] { fs::create_directory(scene_file_name); },
-     [] {}, true},
+    {"temp.qz cannot be replaced", [] { fs::create_directory(scene_file_name); }, [] {}, true},
 };
 
 TEST_F(scene_file, a_save_that_cannot_finish_beeps_and_keeps_the_old_scene) {

@@ -1,4 +1,6 @@
 // The story editor as a child types: keys against the buffer and the grid on the screen.
+#include "story/story.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "app/app_state.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
-#include "story/story.h"
 #include "tests/support/support.h"
 #include "ui/ui.h"
 
@@ -102,9 +103,9 @@ void expect_screen_shows(const std::string& text, int cursor_cell, const std::st
     for (std::size_t i = 0; i < actual.size(); ++i) {
         if (actual[i] != expected[i]) {
             ADD_FAILURE() << what << ": screen pixel (" << area_left + i % area_width << ", "
-                          << area_top + i / area_width << ") is " << int(actual[i])
-                          << ", expected " << int(expected[i]) << " for \"" << text
-                          << "\" with the cursor in cell " << cursor_cell;
+                          << area_top + i / area_width << ") is " << int(actual[i]) << ", expected "
+                          << int(expected[i]) << " for \"" << text << "\" with the cursor in cell "
+                          << cursor_cell;
             return;
         }
     }
@@ -305,10 +306,10 @@ TEST_F(story_editor, keys_without_a_meaning_here_change_nothing) {
         bool extended;
     };
     const key_case cases[] = {
-        {"Up", 72, true},       {"Down", 80, true},      {"Page Up", 73, true},
-        {"Page Down", 81, true}, {"Insert", 82, true},   {"F1", 59, true},
-        {"Tab", 9, false},      {"Esc", 27, false},      {"DEL 127", 127, false},
-        {"128", 128, false},    {"255", 255, false},     {"Ctrl-A", 1, false},
+        {"Up", 72, true},        {"Down", 80, true},   {"Page Up", 73, true},
+        {"Page Down", 81, true}, {"Insert", 82, true}, {"F1", 59, true},
+        {"Tab", 9, false},       {"Esc", 27, false},   {"DEL 127", 127, false},
+        {"128", 128, false},     {"255", 255, false},  {"Ctrl-A", 1, false},
     };
     for (const key_case& c : cases) {
         open_text_area();
@@ -420,14 +421,16 @@ TEST_F(story_editor, a_story_terminated_only_in_its_last_byte_is_full) {
 
 TEST_F(story_editor, draw_text_run_stops_at_its_limit_and_blanks_the_next_cell) {
     setfillstyle(1, 9);
-    bar(0, 0, area_width - 1, area_height - 1);  // a colour the run must not leave in its cells
+    bar(0, 0, area_width - 1, area_height - 1);     // a colour the run must not leave in its cells
     const char text[] = {'a', 'b', 'c', 'd', 'e'};  // no terminator
     // a, b, c in the last three cells of line 1; the blank cell starts line 2.
     draw_text_run(0, 607, 560, 22, text, text_colour, background_colour, 3);
     EXPECT_EQ(getx(), 0) << "the position stays on the blank cell";
     EXPECT_EQ(gety(), 44);
     const std::vector<std::uint8_t> run = area_pixels();
-    auto pixel = [&](int x, int y) { return int(run[static_cast<std::size_t>(y * area_width + x)]); };
+    auto pixel = [&](int x, int y) {
+        return int(run[static_cast<std::size_t>(y * area_width + x)]);
+    };
     int inked = 0;
     for (int y = 1; y <= 22; ++y) {
         for (int x = 560; x <= 607; ++x) {
@@ -438,7 +441,8 @@ TEST_F(story_editor, draw_text_run_stops_at_its_limit_and_blanks_the_next_cell) 
     EXPECT_GT(inked, 0) << "a, b, c are drawn";
     for (int y = 23; y <= 44; ++y)
         for (int x = 0; x <= 15; ++x)
-            ASSERT_EQ(pixel(x, y), background_colour) << "blank cell pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(pixel(x, y), background_colour)
+                << "blank cell pixel (" << x << ", " << y << ")";
     EXPECT_EQ(pixel(16, 30), 9) << "the run stops after its one blank cell";
     EXPECT_EQ(pixel(559, 10), 9) << "nothing before the first cell";
 }

@@ -44,12 +44,13 @@ bool is_scene_file(const std::uint8_t* data, std::size_t size) {
 }
 
 int file_pixel(const std::uint8_t* file, int x, int y) {
-    const std::uint8_t* row = file + static_cast<std::size_t>(y / 160) * scene_strip_record_size + 4 +
-                              static_cast<std::size_t>(y % 160) * pixel_row_bytes;
+    const std::uint8_t* row = file + static_cast<std::size_t>(y / 160) * scene_strip_record_size +
+                              4 + static_cast<std::size_t>(y % 160) * pixel_row_bytes;
     const int column = x - 80;
     int colour = 0;
     for (int plane = 0; plane < 4; ++plane)
-        if (row[static_cast<std::size_t>(plane) * plane_row_bytes + column / 8] & (0x80 >> (column % 8)))
+        if (row[static_cast<std::size_t>(plane) * plane_row_bytes + column / 8] &
+            (0x80 >> (column % 8)))
             colour |= 8 >> plane;
     return colour;
 }
@@ -113,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(heap_blocks_in_use() == 0);
     if (loaded) {
         for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 80; ++x) check(screen[y * 640 + x] == screen_before[static_cast<std::size_t>(y * 640 + x)]);
+            for (int x = 0; x < 80; ++x)
+                check(screen[y * 640 + x] == screen_before[static_cast<std::size_t>(y * 640 + x)]);
             for (int x = 80; x < 640; ++x) check(screen[y * 640 + x] == file_pixel(data, x, y));
         }
         check(std::memcmp(story_text, data + scene_story_offset, story_capacity) == 0);

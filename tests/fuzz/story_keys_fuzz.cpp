@@ -78,7 +78,8 @@ void copy_area(std::vector<std::uint8_t>& pixels) {
     pixels.clear();
     const std::uint8_t* screen = gfx_framebuffer();
     for (int y = area_top; y <= area_bottom; ++y)
-        pixels.insert(pixels.end(), screen + y * 640 + area_left, screen + y * 640 + area_right + 1);
+        pixels.insert(pixels.end(), screen + y * 640 + area_left,
+                      screen + y * 640 + area_right + 1);
 }
 
 void draw_freshly(const std::string& text) {
@@ -86,8 +87,8 @@ void draw_freshly(const std::string& text) {
     setcolor(text_colour);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char glyph[2] = {text[i], '\0'};
-        outtextxy(static_cast<std::int16_t>(16 * (i % 38)), static_cast<std::int16_t>(22 * (i / 38 + 1)),
-                  glyph);
+        outtextxy(static_cast<std::int16_t>(16 * (i % 38)),
+                  static_cast<std::int16_t>(22 * (i / 38 + 1)), glyph);
     }
 }
 
@@ -95,7 +96,8 @@ void draw_freshly(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
-    const std::size_t story_bytes = std::min<std::size_t>((data[0] | data[1] << 8) % (capacity + 1), size - 3);
+    const std::size_t story_bytes =
+        std::min<std::size_t>((data[0] | data[1] << 8) % (capacity + 1), size - 3);
     const std::uint8_t fill = data[2];
     auto text = std::make_unique<char[]>(capacity);
     std::memset(text.get(), fill, capacity);
