@@ -2,9 +2,12 @@
 # every test. Both install missing Debian packages first.
 BUILD := build
 SANITIZED_BUILD := build-asan
+WEB_BUILD := build-web
+WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
 
-.PHONY: run test dependencies build sanitized-build clean
+.PHONY: run test dependencies build sanitized-build clean web web-serve web-dependencies \
+	web-test-dependencies
 
 dependencies:
 	@sh tools/install_dependencies.sh
@@ -24,9 +27,26 @@ run: build
 	@cp -f data/*.dot data/*.v8 play/
 	@cd play && ../$(BUILD)/dinosaurs
 
-test: build sanitized-build
+# The browser test (tests/web/) runs with the others; its set-up adds Chromium and emscripten.
+test: build sanitized-build web-test-dependencies
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 	@ctest --test-dir $(SANITIZED_BUILD) --output-on-failure -j$(JOBS)
 
 clean:
-	@rm -rf $(BUILD) $(SANITIZED_BUILD)
+	@rm -rf $(BUILD) $(SANITIZED_BUILD) $(WEB_BUILD)
+
+# The program in a web page: `make web` builds it into build-web/ with emscripten, `make
+# web-serve` serves it on this machine. They need emscripten, not SDL2; the browser test also
+# needs Chromium and its npm packages.
+web-dependencies:
+	@sh tools/install_web_dependencies.sh
+
+web-test-dependencies:
+	@sh tools/install_web_dependencies.sh test
+
+web: web-dependencies
+	@sh tools/build_web.sh $(WEB_BUILD)
+
+web-serve: web
+	@echo "The program is at http://localhost:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)

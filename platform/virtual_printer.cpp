@@ -65,7 +65,7 @@ struct paper_size {
     double width_millimetres, height_millimetres;
 };
 constexpr paper_size a4_paper = {210, 297};
-constexpr paper_size letter_paper = {215.9, 279.4};
+[[maybe_unused]] constexpr paper_size letter_paper = {215.9, 279.4};
 
 // ----- Graphics modes: the width of a column and the pitch of the pins.
 
