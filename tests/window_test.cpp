@@ -114,6 +114,7 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "xwd"})
             if (!have_program(tool)) GTEST_SKIP() << tool << " is not installed";
         folder = enter_scratch_folder("real_window");
+        start_graphics();  // the program's palette, to know its colours on the screen
         for (int number = 140 + getpid() % 50; number < 400; ++number) {
             if (!fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
                 display = ":" + std::to_string(number);
@@ -149,12 +150,16 @@ protected:
     // Waits until the title has given way to the toolbar: the STOP sign is on the screen.
     void wait_for_toolbar() {
         const std::uint32_t stop_red = colour_rgb(13);
-        for (int attempt = 0; attempt < 200; ++attempt) {
+        std::string seen = "no image";
+        for (int attempt = 0; attempt < 600; ++attempt) {
             const auto image = capture(display, window);
-            if (image && image->width == 640 && image->pixels[445 * 640 + 22] == stop_red) return;
+            if (image && image->width == 640) {
+                if (image->pixels[445 * 640 + 22] == stop_red) return;
+                seen = std::to_string(image->pixels[445 * 640 + 22]);
+            }
             std::this_thread::sleep_for(50ms);
         }
-        FAIL() << "the toolbar never appeared";
+        FAIL() << "the toolbar never appeared; the STOP sign's pixel is " << seen << ", not " << stop_red;
     }
 
     void xdotool(const std::string& arguments) {
