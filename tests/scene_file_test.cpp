@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "app/app_state.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
@@ -390,6 +391,41 @@ TEST_F(scene_file, a_story_without_terminator_travels_whole) {
     change_picture_and_story();
     ASSERT_EQ(run_save_or_load(load_x, load_y), -2);
     for (int i = 0; i < story_capacity; ++i) ASSERT_EQ(story_text[i], 'q') << "story byte " << i;
+}
+
+TEST_F(scene_file, a_child_loads_a_scene_adds_to_its_story_and_saves_it_again) {
+    enter_scratch_folder("scene_file_program");  // with the drawings and the sound
+    std::vector<std::uint8_t> strip_buffer(scene_strip_record_size);
+    std::memset(story_text, 0, story_capacity);
+    std::memcpy(story_text, "Rex ran", 7);
+    ASSERT_TRUE(save_scene(strip_buffer.data()));
+    const bytes picture = screen();
+
+    headless_reset();
+    script_click(40, 260);  // SAVE
+    script_click(load_x, load_y);
+    script_checkpoint([&] {
+        save_screenshot("scene_file_loaded");
+        for (int y = 0; y < 480; y += 7)
+            for (int x = 80; x < 640; x += 5)
+                ASSERT_EQ(screen_pixel(x, y), picture[static_cast<std::size_t>(y * 640 + x)])
+                    << "pixel (" << x << ", " << y << ") after the load";
+    });
+    script_click(40, 150);  // STORY
+    script_extended_key(79);
+    script_text(" home.");
+    script_key(13);
+    script_click(40, 260);  // SAVE
+    script_click(save_x, save_y);
+    script_click(40, 440);  // STOP
+    EXPECT_EQ(run_until_idle([] { program_main(); }), 0);
+    const bytes file = read_file(scene_file_name);
+    ASSERT_EQ(file.size(), scene_file_size);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()) + scene_story_offset),
+              "Rex ran home.");
+    EXPECT_EQ(file_pixel(file, 300, 300), picture[300 * 640 + 300]);
+    headless_reset();  // the program's own undo buffer stays allocated when it ends
+    mouse_show();
 }
 
 TEST_F(scene_file, the_strip_buffer_is_the_size_of_one_record) {

@@ -399,6 +399,7 @@ TEST_F(story_editor, a_story_without_a_terminator_is_read_as_303_characters) {
     script_extended_key(end);
     EXPECT_EQ(edit(text.get()), -2) << "full: End ends the edit";
     EXPECT_EQ(std::memcmp(text.get(), bytes.data(), story_capacity), 0) << "nothing written";
+    save_screenshot("story_full_grid");
     expect_screen_shows(bytes.substr(0, 303), -1, "the 304th byte is not shown");
 
     start_graphics();
