@@ -13,6 +13,10 @@
 //   key BYTE             one ordinary key by its byte (8 Backspace, 9 Tab, 13 Enter, 27 Esc)
 //   extended CODE        one extended key by its scan code (71 Home, 75 Left, 83 Delete...)
 //   check NAME           the screen once the program has done everything before and waits
+//   ended STATUS         the program has ended with this exit status
+//
+// The tool also writes speaker_changes.txt: how many changes start-up makes to the speaker (the
+// title's sound), which the browser test expects the page to hand to its audio worklet.
 //
 // A check is the screen of the program waiting for input that has not come: the headless host
 // ends a run there. So each check is a run of its own over the lines before it, from the folder
@@ -60,7 +64,7 @@ bool queue_line(const std::string& line) {
     const std::string text = line.substr(0, line.find('#'));
     std::istringstream words(text);
     std::string command;
-    if (!(words >> command) || command == "check") return true;
+    if (!(words >> command) || command == "check" || command == "ended") return true;
     int a = 0, b = 0, c = 0, d = 0, steps = 0;
     if (command == "click" && words >> a >> b) {
         script_click(static_cast<std::int16_t>(a), static_cast<std::int16_t>(b));
@@ -91,18 +95,35 @@ std::string check_name(const std::string& line) {
     return words >> command >> name && command == "check" ? name : "";
 }
 
-// The program from start-up over the first `count` lines, until it waits for more.
+// The exit status that an "ended" line among the first `count` lines expects, or -1.
+int expected_exit_status(const std::vector<std::string>& lines, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::istringstream words(lines[i].substr(0, lines[i].find('#')));
+        std::string command;
+        int status = 0;
+        if (words >> command >> status && command == "ended") return status;
+    }
+    return -1;
+}
+
+// The program from start-up over the first `count` lines, until it waits for more or ends as
+// the lines expect.
 bool run(const std::vector<std::string>& lines, std::size_t count) {
     headless_reset();
     for (std::size_t i = 0; i < count; ++i)
         if (!queue_line(lines[i])) return false;
+    int status = -1;
     try {
         program_main();
     } catch (const headless_script_end&) {
     } catch (const headless_exit& exit) {
-        std::cerr << "replay_session: the program ended with status " << exit.status << '\n';
+        status = exit.status;
     }
-    return true;
+    if (status == expected_exit_status(lines, count)) return true;
+    std::cerr << "replay_session: the program " << (status < 0 ? "did not end" : "ended")
+              << (status < 0 ? "" : " with status " + std::to_string(status))
+              << " after line " << count << '\n';
+    return false;
 }
 
 // The folder itself stays: it is the program's current folder.
@@ -153,6 +174,9 @@ int main(int argc, char** argv) {
         fs::copy_file(entry.path(), folder / entry.path().filename(),
                       fs::copy_options::overwrite_existing);
     fs::current_path(folder);
+    run({}, 0);
+    std::ofstream(output / "speaker_changes.txt")
+        << headless_speaker_levels().size() + headless_tones().size() << '\n';
     for (const fs::path& script : scripts)
         if (!play(script, folder, output)) return 1;
     return 0;

@@ -36,6 +36,7 @@ var web_host = (function () {
     frames: 0,
     stores: 0,       // the folder handed to the browser's storage
     pages: 0,        // pages handed to the print dialog
+    sounds: 0,       // speaker changes handed to the audio worklet
     started_at: 0,   // page times: the program started, showed its first frame, first
     first_frame_at: 0,  // waited for input
     first_wait_at: 0,
@@ -192,7 +193,7 @@ var web_host = (function () {
   }
 
   function speaker_changes(changes, count) {
-    if (speaker === null || audio.state !== 'running') return;
+    if (speaker === null) return;
     var offset = audio.currentTime - performance.now() / 1000;
     if (audio_clock_offset === null || Math.abs(offset - audio_clock_offset) > 0.05)
       audio_clock_offset = offset;
@@ -204,6 +205,7 @@ var web_host = (function () {
       message[i + 2] = HEAPF64[first + i + 2];
     }
     speaker.port.postMessage(message, [message.buffer]);
+    state.sounds += count;
   }
 
   // ----- The program's folder in the browser's storage.
@@ -347,8 +349,7 @@ var web_host = (function () {
       }
       document.body.classList.add('asking-to-start');
       document.getElementById('play').addEventListener('click', function () {
-        audio.resume();
-        sound_ready.then(allow_start);
+        Promise.all([audio.resume(), sound_ready]).then(allow_start);
       }, { once: true });
     });
     ['pointerdown', 'keydown'].forEach(function (type) {

@@ -162,6 +162,15 @@ async function compare_screen(page, name, run) {
        `(${first % screen_width}, ${Math.floor(first / screen_width)}); the page's screen is in ${kept}`);
 }
 
+// The program has ended with `status`, and the page offers to start again.
+async function expect_end(page, status, run) {
+  await page.waitForFunction(() => web_host.state().ended, null, { timeout: 10000 });
+  const ended = await state(page);
+  if (ended.exit_status !== status) fail(`${run}: the program ended with status ${ended.exit_status}`);
+  if (!(await page.isVisible('#again'))) fail(`${run}: the page does not offer to start again`);
+  else console.log(`ok: ${run}: ended with status ${status}, and the page offers to start again`);
+}
+
 async function play(page, hand, lines, run) {
   for (const line of lines) {
     const words = line.trim().split(/\s+/);
@@ -173,6 +182,7 @@ async function play(page, hand, lines, run) {
       case 'key': await page.keyboard.press(key_names[numbers[0]] || String.fromCharCode(numbers[0])); break;
       case 'extended': await page.keyboard.press(extended_key_names[numbers[0]]); break;
       case 'check': await compare_screen(page, words[1], run); break;
+      case 'ended': await expect_end(page, numbers[0], run); break;
       default: throw new Error('cannot read the line: ' + line);
     }
   }
@@ -185,16 +195,33 @@ async function wait_for_storage(page, stores_before) {
 
 async function run_session(browser, url, run, context_options, hand_of) {
   const context = await browser.newContext(context_options);
+  // The print dialog would wait for a person: count its openings instead.
+  await context.addInitScript(() => {
+    window.print_dialogs = 0;
+    window.print = () => { window.print_dialogs += 1; };
+  });
   const page = await context.newPage();
   page.on('pageerror', (error) => fail(`${run}: the page threw: ${error.message}`));
   const title_lasted = await open_program(page, url);
   console.log(`${run}: the title lasted ${Math.round(title_lasted)} ms`);
   if (title_lasted < title_sound_milliseconds * 0.95)
     fail(`${run}: the title lasted ${Math.round(title_lasted)} ms, shorter than its sound`);
+  const started = await state(page);
+  // Where the browser plays sound, the title's sound reaches the audio worklet whole.
+  const speaker_changes = Number(readFileSync(join(expected_folder, 'speaker_changes.txt'), 'utf8'));
+  if (started.audio !== 'running')
+    fail(`${run}: the page plays no sound (audio ${started.audio})`);
+  else if (started.sounds !== speaker_changes)
+    fail(`${run}: start-up handed ${started.sounds} speaker changes to the audio worklet, ` +
+         `the headless host's speaker took ${speaker_changes}`);
+  else
+    console.log(`ok: ${run}: start-up handed all ${speaker_changes} speaker changes to the audio worklet`);
   const hand = await hand_of(page);
-  const stores_before = (await state(page)).stores;
   await play(page, hand, script_lines('session.txt'), run);
-  await wait_for_storage(page, stores_before);
+  await wait_for_storage(page, started.stores);
+  await page.waitForFunction(() => web_host.state().pages >= 1 && window.print_dialogs >= 1, null,
+                             { timeout: 10000 });
+  console.log(`ok: ${run}: the printed page went to the print dialog`);
   await open_program(page, 'reload');
   await play(page, await hand_of(page), script_lines('reload.txt'), run + ' after a reload');
   await context.close();
