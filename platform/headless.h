@@ -22,6 +22,10 @@ struct headless_script_end {};
 // present, no heap limit, screen closed. Blocks still allocated from the heap are released.
 void headless_reset();
 
+// The program ended and is started again on the same machine: every device back to power-on
+// and the heap empty, but the script, the virtual clock and the records carry on.
+void headless_restart_program();
+
 // ----- Script: actions are handed to the program in order, as it polls.
 // The pointer moves to (x, y) (clamped to the screen).
 void script_move(std::int16_t x, std::int16_t y);
@@ -42,6 +46,8 @@ void script_wait(std::uint32_t milliseconds);
 // Runs `check` when the program reaches this point of the script (everything before it has
 // been handed over).
 void script_checkpoint(std::function<void()> check);
+// Runs `check` at the program's next poll, before every action still waiting.
+void script_checkpoint_first(std::function<void()> check);
 // True while actions remain.
 bool script_pending();
 

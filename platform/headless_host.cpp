@@ -68,6 +68,11 @@ void headless_reset() {
     machine_reset();
 }
 
+void headless_restart_program() {
+    screen_open_now = false;
+    machine_reset();
+}
+
 void script_move(std::int16_t x, std::int16_t y) {
     script_action action;
     action.kind = action_kind::move;
@@ -129,6 +134,13 @@ void script_checkpoint(std::function<void()> check) {
     action.kind = action_kind::checkpoint;
     action.check = std::move(check);
     push(std::move(action));
+}
+
+void script_checkpoint_first(std::function<void()> check) {
+    script_action action;
+    action.kind = action_kind::checkpoint;
+    action.check = std::move(check);
+    script.push_front(std::move(action));
 }
 
 bool script_pending() { return !script.empty(); }
