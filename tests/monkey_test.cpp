@@ -22,6 +22,10 @@
 
 namespace fs = std::filesystem;
 
+// The leak checker's exceptions: caches that fontconfig (under cairo's text on the printed
+// page) keeps for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 long environment_number(const char* name, long otherwise) {
