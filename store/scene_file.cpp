@@ -1,4 +1,5 @@
 // SAVE: the canvas and the story to temp.qz and back.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -81,9 +82,17 @@ void show_scene(const std::uint8_t* content) {
     undo_valid = 0;
 }
 
+// A scene file made read-only stays as it is, as it would if it were written in place: the
+// rename that replaces it would not ask.
+bool scene_file_is_protected() {
+    return faccessat(AT_FDCWD, scene_file_name, F_OK, AT_EACCESS) == 0 &&
+           faccessat(AT_FDCWD, scene_file_name, W_OK, AT_EACCESS) != 0;
+}
+
 }  // namespace
 
 bool save_scene(std::uint8_t* strip_buffer) {
+    if (scene_file_is_protected()) return false;
     std::FILE* file = std::fopen(new_scene_file_name, "wb");
     if (file == nullptr) return false;
     bool saved = write_scene(file, strip_buffer);

@@ -23,8 +23,8 @@ void save_or_load_scene();
 
 // Writes the canvas and all of story_text to new_scene_file_name, flushes it to the disk and
 // renames it over temp.qz. `strip_buffer` holds scene_strip_record_size bytes; the viewport is
-// the whole screen and the mouse cursor hidden. Returns false when any step fails: the new
-// file is then removed and temp.qz stays as it was.
+// the whole screen and the mouse cursor hidden. Returns false when any step fails, or when
+// temp.qz is read-only: the new file is then removed and temp.qz stays as it was.
 bool save_scene(std::uint8_t* strip_buffer);
 
 // Reads temp.qz whole; only a complete scene file (scene_file_size bytes, every strip header
