@@ -153,10 +153,34 @@ void fill_audio(void*, Uint8* stream, int length) {
     }
 }
 
+// A quiet speaker lets the audio device rest, so that a program waiting for a click costs
+// nothing; the next change wakes it, and the audio clock realigns itself.
+constexpr std::uint64_t audio_rest_after_microseconds = 500'000;
+bool audio_resting = false;
+std::uint64_t last_speaker_change = 0;
+
 void record_speaker(const speaker_change& change) {
     if (audio_device == 0) return;
-    std::lock_guard<std::mutex> lock(speaker_mutex);
-    speaker_changes.push_back(change);
+    {
+        std::lock_guard<std::mutex> lock(speaker_mutex);
+        speaker_changes.push_back(change);
+    }
+    last_speaker_change = change.at;
+    if (audio_resting) {
+        audio_resting = false;
+        SDL_PauseAudioDevice(audio_device, 0);
+    }
+}
+
+void rest_audio_when_quiet() {
+    if (audio_device == 0 || audio_resting) return;
+    if (machine_now() < last_speaker_change + audio_rest_after_microseconds) return;
+    {
+        std::lock_guard<std::mutex> lock(speaker_mutex);
+        if (!speaker_changes.empty()) return;
+    }
+    audio_resting = true;
+    SDL_PauseAudioDevice(audio_device, 1);
 }
 
 // ----- The window.
@@ -460,6 +484,7 @@ bool host_next_event(host_event* event) {
 }
 
 void host_idle(std::uint64_t longest_microseconds) {
+    rest_audio_when_quiet();
     const int milliseconds = static_cast<int>(std::clamp<std::uint64_t>(longest_microseconds / 1000, 1, 1000));
     if (window == nullptr) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
