@@ -26,8 +26,16 @@ namespace {
 constexpr std::size_t plane_row_bytes = 70;
 constexpr std::size_t pixel_row_bytes = 4 * plane_row_bytes;
 
+// The loader reads temp.qz from the current folder: each run goes into a folder of its own and
+// comes back, so that the corpus folders named on the command line stay where they were.
+char scratch_folder[] = "/tmp/scene_file_fuzz.XXXXXX";
+int starting_folder = -1;
+
+// Back in the starting folder first, so that libFuzzer writes the crashing input there.
 void check(bool holds) {
-    if (!holds) __builtin_trap();
+    if (holds) return;
+    if (starting_folder >= 0) static_cast<void>(fchdir(starting_folder));
+    __builtin_trap();
 }
 
 std::uint16_t word_at(const std::uint8_t* bytes) {
@@ -74,11 +82,6 @@ void draw_starting_state() {
     scene_present = 0;
     undo_valid = 1;
 }
-
-// The loader reads temp.qz from the current folder: each run goes into a folder of its own and
-// comes back, so that the corpus folders named on the command line stay where they were.
-char scratch_folder[] = "/tmp/scene_file_fuzz.XXXXXX";
-int starting_folder = -1;
 
 void remove_scratch_folder() {
     std::remove((std::string(scratch_folder) + "/" + scene_file_name).c_str());
