@@ -1,9 +1,14 @@
-// SAVE's two directions over a whole scene, against a memcpy of the file's bytes.
+// SAVE's two directions over a whole scene, against a memcpy of the file's bytes and against
+// the same bytes written and flushed to the disk.
 //
 // The save includes writing the new file beside the old one, flushing it to the disk and the
-// rename; the load reads the whole file, checks it and puts the three strips on the canvas.
+// rename, so its wall time is mostly the disk's flush; the load reads the whole file, checks it
+// and puts the three strips on the canvas.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -54,6 +59,24 @@ void load_scene_file(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * scene_file_size));
 }
 BENCHMARK(load_scene_file)->Unit(benchmark::kMillisecond);
+
+// The same bytes written to the disk the way a save writes them, without the screen: the floor
+// that the disk's flush sets for a save.
+void write_scene_bytes_to_disk(benchmark::State& state) {
+    set_up_scene();
+    std::vector<std::uint8_t> content(scene_file_size, 0x5A);
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(new_scene_file_name, "wb");
+        bool written = file != nullptr;
+        written = written && std::fwrite(content.data(), 1, content.size(), file) == content.size();
+        written = written && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+        written = file != nullptr && std::fclose(file) == 0 && written;
+        written = written && std::rename(new_scene_file_name, scene_file_name) == 0;
+        if (!written) state.SkipWithError("the write failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * scene_file_size));
+}
+BENCHMARK(write_scene_bytes_to_disk)->Unit(benchmark::kMillisecond);
 
 // The same bytes moved in memory only: the floor for the ratio.
 void memcpy_scene_bytes(benchmark::State& state) {
