@@ -40,6 +40,8 @@ var web_host = (function () {
     started_at: 0,   // page times: the program started, showed its first frame, first
     first_frame_at: 0,  // waited for input
     first_wait_at: 0,
+    ready_at: 0,     // the module ready, and the page allowed to start
+    allowed_at: 0,
   };
 
   // ----- Input: what the machine has not taken yet, oldest first.
@@ -165,6 +167,14 @@ var web_host = (function () {
   var speaker = null;
   var audio_latency_seconds = 0.06;
   var audio_clock_offset = null;  // audio time minus page time, seconds
+  // A speaker left silent this long rests: the audio clock stops, and with it the rendering
+  // that would otherwise run all the while the program waits for a click. The next change
+  // wakes it.
+  var quiet_seconds_before_rest = 2;
+  var resting = false;
+  var rest_timer = null;
+  var last_change_at = 0;  // audio time
+  var tone_sounding = false;
 
   function prepare_audio() {
     var Context = window.AudioContext || window.webkitAudioContext;
@@ -179,21 +189,31 @@ var web_host = (function () {
     });
   }
 
-  // Browsers let a page play sound only after a click, a tap or a key.
-  function audio_allowed() {
-    if (audio === null) return Promise.resolve(true);
-    if (audio.state === 'running') return Promise.resolve(true);
-    var resumed = audio.resume().then(function () { return audio.state === 'running'; });
-    var later = new Promise(function (resolve) { setTimeout(function () { resolve(false); }, 300); });
-    return Promise.race([resumed, later]);
+  // Until the first click, tap or key lets the page play sound.
+  function unlock_audio() {
+    if (audio === null || audio.state === 'running' || resting) return;
+    audio.resume();
   }
 
-  function resume_audio() {
-    if (audio !== null && audio.state !== 'running') audio.resume();
+  function rest_when_quiet() {
+    clearTimeout(rest_timer);
+    rest_timer = setTimeout(function () {
+      if (audio.state !== 'running') return;
+      if (tone_sounding || audio.currentTime < last_change_at + quiet_seconds_before_rest) {
+        rest_when_quiet();
+        return;
+      }
+      resting = true;
+      audio.suspend();
+    }, quiet_seconds_before_rest * 1000);
   }
 
   function speaker_changes(changes, count) {
     if (speaker === null) return;
+    if (resting) {
+      resting = false;
+      audio.resume();
+    }
     var offset = audio.currentTime - performance.now() / 1000;
     if (audio_clock_offset === null || Math.abs(offset - audio_clock_offset) > 0.05)
       audio_clock_offset = offset;
@@ -203,9 +223,12 @@ var web_host = (function () {
       message[i] = HEAPF64[first + i] / 1000 + audio_clock_offset + audio_latency_seconds;
       message[i + 1] = HEAPF64[first + i + 1];
       message[i + 2] = HEAPF64[first + i + 2];
+      if (message[i + 1] === 0) tone_sounding = message[i + 2] !== 0;
     }
+    last_change_at = Math.max(last_change_at, message[(count - 1) * 3]);
     speaker.port.postMessage(message, [message.buffer]);
     state.sounds += count;
+    rest_when_quiet();
   }
 
   // ----- The program's folder in the browser's storage.
@@ -333,27 +356,32 @@ var web_host = (function () {
   }
 
   function allow_start() {
+    if (state.allowed_to_start) return;
     document.body.classList.remove('asking-to-start');
     state.allowed_to_start = true;
+    state.allowed_at = performance.now();
     start_when_ready();
   }
 
-  // A page that may play sound starts at once; any other waits for the Play button, whose press
-  // lets the title's sound be heard.
+  // A page that may play sound starts at once. Browsers let most pages play sound only after a
+  // click, a tap or a key: where the sound is held back, the Play button asks for that press, so
+  // that the title is heard.
   function ask_to_start() {
     var sound_ready = prepare_audio();
-    audio_allowed().then(function (allowed) {
-      if (allowed) {
-        sound_ready.then(allow_start);
-        return;
-      }
-      document.body.classList.add('asking-to-start');
-      document.getElementById('play').addEventListener('click', function () {
-        Promise.all([audio.resume(), sound_ready]).then(allow_start);
-      }, { once: true });
-    });
+    if (audio === null) {
+      allow_start();
+      return;
+    }
+    audio.resume().then(function () { sound_ready.then(allow_start); });
+    setTimeout(function () {
+      if (!state.allowed_to_start && audio.state !== 'running')
+        document.body.classList.add('asking-to-start');
+    }, 300);
+    document.getElementById('play').addEventListener('click', function () {
+      Promise.all([audio.resume(), sound_ready]).then(allow_start);
+    }, { once: true });
     ['pointerdown', 'keydown'].forEach(function (type) {
-      window.addEventListener(type, resume_audio, true);
+      window.addEventListener(type, unlock_audio, true);
     });
   }
 
@@ -361,6 +389,7 @@ var web_host = (function () {
   Module.preRun = (Module.preRun || []).concat([open_folder]);
   Module.onRuntimeInitialized = function () {
     state.runtime_ready = true;
+    state.ready_at = performance.now();
     start_when_ready();
   };
   Module.print = function (text) { console.log(text); };
@@ -430,10 +459,14 @@ var web_host = (function () {
     print_show: print_show,
 
     // ----- For the page, tests and measurements.
+    // Input as if from the pointer (kind 0 a move, 1 a button change) or a key (kind 2).
+    put_input: function (kind, x, y, buttons, key_byte, scan_code) {
+      push_event(kind, x, y, buttons, key_byte || 0, scan_code || 0);
+    },
     state: function () {
       var copy = Object.assign({}, state);
       copy.queued = events.length;
-      copy.audio = audio === null ? 'none' : audio.state;
+      copy.audio = audio === null ? 'none' : resting ? 'resting' : audio.state;
       return copy;
     },
     // The canvas at 1:1 as RGB, in base64: what the screen shows, without the cursor.

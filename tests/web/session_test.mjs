@@ -209,7 +209,7 @@ async function run_session(browser, url, run, context_options, hand_of) {
   const started = await state(page);
   // Where the browser plays sound, the title's sound reaches the audio worklet whole.
   const speaker_changes = Number(readFileSync(join(expected_folder, 'speaker_changes.txt'), 'utf8'));
-  if (started.audio !== 'running')
+  if (started.audio !== 'running' && started.audio !== 'resting')
     fail(`${run}: the page plays no sound (audio ${started.audio})`);
   else if (started.sounds !== speaker_changes)
     fail(`${run}: start-up handed ${started.sounds} speaker changes to the audio worklet, ` +
