@@ -45,7 +45,8 @@ void hand_over_text(const virtual_printer_page& finished) {
 bool virtual_printer_deliver_page(virtual_printer_page& finished) {
     web_print_begin(finished.paper_width_points, finished.paper_height_points,
                     finished.dots.data(), finished.width_dots, finished.height_dots,
-                    finished.dots_per_inch, virtual_printer_points(virtual_printer_left_margin_units),
+                    finished.dots_per_inch,
+                    virtual_printer_points(virtual_printer_left_margin_units),
                     virtual_printer_points(virtual_printer_top_margin_units));
     hand_over_text(finished);
     web_print_show();

@@ -104,7 +104,8 @@ void time_placements() {
         web_put_pointer(pointer_motion, 300, 301, 1);
         web_put_pointer(pointer_button, 300, 301, 0);
         web_put_pointer(pointer_motion, 300, 301, 0);
-        place_dinosaur(largest_dinosaur, scale_mode_full, dinosaur_sizes, dinosaur_files, left, top);
+        place_dinosaur(largest_dinosaur, scale_mode_full, dinosaur_sizes, dinosaur_files, left,
+                       top);
     }
     report("placement", emscripten_get_now() - start, placements);
 }

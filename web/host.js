@@ -59,7 +59,8 @@ var web_host = (function () {
     var rect = screen.getBoundingClientRect();
     var x = Math.floor((event.clientX - rect.left) * screen_width / rect.width);
     var y = Math.floor((event.clientY - rect.top) * screen_height / rect.height);
-    return [Math.min(Math.max(x, 0), screen_width - 1), Math.min(Math.max(y, 0), screen_height - 1)];
+    return [Math.min(Math.max(x, 0), screen_width - 1),
+            Math.min(Math.max(y, 0), screen_height - 1)];
   }
 
   // One pointer at a time, mouse, pen or finger alike: a tap is a click and a finger drag a
@@ -70,7 +71,8 @@ var web_host = (function () {
     if (!state.running || !event.isPrimary) return;
     event.preventDefault();
     var point = screen_point(event);
-    var buttons = event.type === 'pointerup' || event.type === 'pointercancel' ? 0 : event.buttons & 7;
+    var released = event.type === 'pointerup' || event.type === 'pointercancel';
+    var buttons = released ? 0 : event.buttons & 7;
     if (buttons !== buttons_down) {
       buttons_down = buttons;
       push_event(event_kind.mouse_button, point[0], point[1], buttons, 0, 0);
@@ -310,7 +312,8 @@ var web_host = (function () {
         }
       }
     }
-    context.putImageData(image, Math.round(left_points * page.scale), Math.round(top_points * page.scale));
+    context.putImageData(image, Math.round(left_points * page.scale),
+                         Math.round(top_points * page.scale));
   }
 
   function print_letter(left_points, baseline_points, width_points, height_points, character) {
@@ -336,7 +339,8 @@ var web_host = (function () {
         var printout = document.getElementById('printout');
         printout.replaceChildren(picture);
         document.getElementById('paper-size').textContent =
-          '@page { size: ' + finished.width_points + 'pt ' + finished.height_points + 'pt; margin: 0; }';
+          '@page { size: ' + finished.width_points + 'pt ' + finished.height_points +
+          'pt; margin: 0; }';
         state.pages += 1;
         window.print();
       };
@@ -451,6 +455,7 @@ var web_host = (function () {
       state.ended = true;
       state.exit_status = status;
       show_cursor(false, 0, 0);
+      document.body.classList.remove('running');
       document.body.classList.add('ended');
       return new Promise(function () {});
     },

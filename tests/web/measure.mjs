@@ -30,7 +30,8 @@ function chromium_cpu() {
     if (!command[0].includes('chromium')) continue;
     const type = (command.find((word) => word.startsWith('--type=')) || '--type=browser').slice(7);
     const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    seconds[type] = (seconds[type] || 0) + (Number(fields[11]) + Number(fields[12])) / ticks_per_second;
+    const used = (Number(fields[11]) + Number(fields[12])) / ticks_per_second;
+    seconds[type] = (seconds[type] || 0) + used;
   }
   return seconds;
 }
@@ -65,7 +66,8 @@ try {
       });
       console.log(`load, ${which}, ${run}: after the navigation, the page loaded ` +
                   `${times.loaded.toFixed(0)} ms, the module ready ${times.ready.toFixed(0)} ms, ` +
-                  `the start allowed ${times.allowed.toFixed(0)} ms, the title ${times.title.toFixed(0)} ms`);
+                  `the start allowed ${times.allowed.toFixed(0)} ms, ` +
+                  `the title ${times.title.toFixed(0)} ms`);
       await context.close();
     }
   }
@@ -97,8 +99,9 @@ try {
     const context = await browser.newContext();
     const page = await context.newPage();
     await start(page, url + 'bench.html');
-    await page.waitForFunction(() => document.getElementById('console').textContent.includes('done'),
-                               null, { timeout: 120000 });
+    await page.waitForFunction(
+      () => document.getElementById('console').textContent.includes('done'), null,
+      { timeout: 120000 });
     console.log((await page.textContent('#console')).trim());
     await context.close();
   }

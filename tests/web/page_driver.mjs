@@ -1,0 +1,139 @@
+// Driving the program's page as a person would, for the browser test and the screenshots: open
+// it (pressing Play where the browser asks), wait for the program to settle, and play a session
+// script (the lines of tools/replay_session) with the mouse or a finger and the keyboard.
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const screen_width = 640;
+export const screen_height = 480;
+
+// The script's lines without comments and blank lines.
+export function script_lines(name) {
+  return readFileSync(join(here, name), 'utf8').split('\n')
+    .map((line) => line.replace(/\s*#.*$/, ''))
+    .filter((line) => line.trim() !== '');
+}
+
+export const state = (page) => page.evaluate(() => web_host.state());
+export const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// Until the program waits for input with none queued and the canvas stays as it is.
+export async function settle(page) {
+  const until = Date.now() + 30000;
+  while (Date.now() < until) {
+    const before = await state(page);
+    if (before.waiting && before.queued === 0) {
+      await pause(150);
+      const after = await state(page);
+      if (after.waiting && after.queued === 0 && after.frames === before.frames) return;
+    } else {
+      await pause(20);
+    }
+  }
+  throw new Error('the program did not settle');
+}
+
+// Opens the page, or reloads it with 'reload', pressing Play where the browser holds the sound
+// back; waits for the title, then for its end. Returns the state then; `on_title` runs once
+// the title shows.
+export async function open_program(page, url_or_reload, on_title = async () => {}) {
+  if (url_or_reload === 'reload') await page.reload();
+  else await page.goto(url_or_reload);
+  await page.waitForFunction(() => window.web_host !== undefined &&
+    (document.body.classList.contains('asking-to-start') || web_host.state().running));
+  if (await page.evaluate(() => document.body.classList.contains('asking-to-start')))
+    await page.click('#play');
+  await page.waitForFunction(() => {
+    // The title's lettering: thick strokes of one red.
+    const rgba = document.getElementById('screen').getContext('2d')
+      .getImageData(0, 0, 640, 480).data;
+    let red = 0;
+    for (let i = 0; i < rgba.length; i += 4)
+      if (rgba[i] > 200 && rgba[i + 1] < 100 && rgba[i + 2] < 100) red += 1;
+    return red > 5000;
+  }, null, { polling: 50, timeout: 30000 });
+  await on_title();
+  await settle(page);
+  return state(page);
+}
+
+// Page coordinates of the middle of screen pixel (x, y).
+async function page_point(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  return [box.x + (x + 0.5) * box.width / screen_width,
+          box.y + (y + 0.5) * box.height / screen_height];
+}
+
+// Pointer actions by mouse.
+export function mouse_hand(page) {
+  return {
+    async click(x, y) {
+      const [px, py] = await page_point(page, x, y);
+      await page.mouse.click(px, py);
+    },
+    async drag(x1, y1, x2, y2, steps) {
+      const [px1, py1] = await page_point(page, x1, y1);
+      const [px2, py2] = await page_point(page, x2, y2);
+      await page.mouse.move(px1, py1);
+      await page.mouse.down();
+      await page.mouse.move(px2, py2, { steps });
+      await page.mouse.up();
+    },
+  };
+}
+
+// Pointer actions by finger, through the browser's touch input.
+export async function finger_hand(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y]) => ({ x, y })),
+  });
+  return {
+    async click(x, y) {
+      const [px, py] = await page_point(page, x, y);
+      await page.touchscreen.tap(px, py);
+    },
+    async drag(x1, y1, x2, y2, steps) {
+      const [px1, py1] = await page_point(page, x1, y1);
+      const [px2, py2] = await page_point(page, x2, y2);
+      await touch('touchStart', [[px1, py1]]);
+      for (let step = 1; step <= steps; ++step) {
+        const share = step / steps;
+        await touch('touchMove', [[px1 + (px2 - px1) * share, py1 + (py2 - py1) * share]]);
+      }
+      await touch('touchEnd', []);
+    },
+  };
+}
+
+const key_names = { 8: 'Backspace', 9: 'Tab', 13: 'Enter', 27: 'Escape' };
+const extended_key_names = {
+  71: 'Home', 72: 'ArrowUp', 73: 'PageUp', 75: 'ArrowLeft', 77: 'ArrowRight', 79: 'End',
+  80: 'ArrowDown', 81: 'PageDown', 82: 'Insert', 83: 'Delete',
+};
+
+// Plays the lines; `on_check(name)` runs at each check once the program has settled, and
+// `on_ended(status)` at an "ended" line.
+export async function play(page, hand, lines, on_check, on_ended) {
+  for (const line of lines) {
+    const words = line.trim().split(/\s+/);
+    const numbers = words.slice(1).map(Number);
+    switch (words[0]) {
+      case 'click': await hand.click(numbers[0], numbers[1]); break;
+      case 'drag': await hand.drag(...numbers); break;
+      case 'text': await page.keyboard.type(line.replace(/^\s*text /, '')); break;
+      case 'key':
+        await page.keyboard.press(key_names[numbers[0]] || String.fromCharCode(numbers[0]));
+        break;
+      case 'extended': await page.keyboard.press(extended_key_names[numbers[0]]); break;
+      case 'check':
+        await settle(page);
+        await on_check(words[1]);
+        break;
+      case 'ended': await on_ended(numbers[0]); break;
+      default: throw new Error('cannot read the line: ' + line);
+    }
+  }
+}
