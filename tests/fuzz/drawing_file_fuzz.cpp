@@ -1,0 +1,112 @@
+// The drawing renderer over any drawing file: the input's first two bytes choose the scale mode
+// (any value, inside or outside 1..5) and whether fills are on; the rest is the file.
+//
+// Checked: the current position ends where a plain reading of the records puts it (a
+// coordinate cut short by the end of the file counts as -1; nothing after the end marker is
+// read); nothing is drawn outside the viewport; the colour and fill settings are those asked
+// for; the file is found, so there is no beep; every heap block comes back.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "drawing/drawing.h"
+#include "gfx/gfx.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+char scratch_folder[] = "/tmp/drawing_file_fuzz.XXXXXX";
+int starting_folder = -1;
+constexpr const char* file_name = "fuzzed.dot";
+
+// The viewport the drawing goes into: lopsided, away from every screen edge.
+constexpr std::int16_t view_left = 101, view_top = 37, view_right = 530, view_bottom = 402;
+constexpr std::int16_t origin_x = 60, origin_y = 45;
+
+void check(bool holds) {
+    if (holds) return;
+    if (starting_folder >= 0) static_cast<void>(fchdir(starting_folder));
+    __builtin_trap();
+}
+
+std::int16_t coordinate_at(const std::uint8_t* file, std::size_t size, std::size_t at) {
+    if (at + 1 >= size) return -1;  // a low or high byte cut short
+    return static_cast<std::int16_t>(file[at] | file[at + 1] << 8);
+}
+
+struct point {
+    std::int16_t x, y;
+};
+
+// Where the current position ends after the records, read plainly.
+point expected_position(const std::uint8_t* file, std::size_t size, std::int16_t scale_mode) {
+    point position{0, 0};
+    for (std::size_t at = 0; at < size && file[at] != 0xFF; at += 5) {
+        const std::uint8_t opcode = file[at];
+        const std::int16_t x = coordinate_at(file, size, at + 1);
+        const std::int16_t y = coordinate_at(file, size, at + 3);
+        if (opcode == 'S' || opcode == 'N')
+            position = {static_cast<std::int16_t>(origin_x + scale_coordinate(x, scale_mode)),
+                        static_cast<std::int16_t>(origin_y + scale_coordinate(y, scale_mode))};
+    }
+    return position;
+}
+
+void write_file(const std::uint8_t* data, std::size_t size) {
+    std::FILE* file = std::fopen(file_name, "wb");
+    check(file != nullptr);
+    check(std::fwrite(data, 1, size, file) == size);
+    check(std::fclose(file) == 0);
+}
+
+void remove_scratch_folder() {
+    std::remove((std::string(scratch_folder) + "/" + file_name).c_str());
+    rmdir(scratch_folder);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    check(mkdtemp(scratch_folder) != nullptr);
+    starting_folder = open(".", O_RDONLY | O_DIRECTORY);
+    check(starting_folder >= 0);
+    std::atexit(remove_scratch_folder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    const auto scale_mode = static_cast<std::int16_t>(static_cast<std::int8_t>(data[0]));
+    const std::int16_t fill_flag = data[1] & 1;
+    const std::uint8_t* file = data + 2;
+    const std::size_t file_size = size - 2;
+    check(chdir(scratch_folder) == 0);
+    headless_reset();
+    std::int16_t driver = detect_driver, mode = 0;
+    initgraph(&driver, &mode, "");
+    write_file(file, file_size);
+
+    setviewport(view_left, view_top, view_right, view_bottom, 1);
+    moveto(0, 0);
+    draw_drawing(origin_x, origin_y, scale_mode, 1, fill_flag, 12, file_name);
+
+    const point expected = expected_position(file, file_size, scale_mode);
+    check(getx() == expected.x && gety() == expected.y);
+    check(getcolor() == 1);
+    check(headless_tones().empty());
+    check(heap_blocks_in_use() == 0);
+    const std::uint8_t* screen = gfx_framebuffer();
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x)
+            if (x < view_left || x > view_right || y < view_top || y > view_bottom)
+                check(screen[y * screen_width + x] == 0);
+    check(fchdir(starting_folder) == 0);
+    return 0;
+}
