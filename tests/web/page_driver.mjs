@@ -66,9 +66,12 @@ async function page_point(page, x, y) {
           box.y + (y + 0.5) * box.height / screen_height];
 }
 
-// Pointer actions by mouse.
+// Pointer actions by mouse, and typing on the keyboard.
 export function mouse_hand(page) {
   return {
+    async type(text) {
+      await page.keyboard.type(text);
+    },
     async click(x, y) {
       const [px, py] = await page_point(page, x, y);
       await page.mouse.click(px, py);
@@ -84,13 +87,19 @@ export function mouse_hand(page) {
   };
 }
 
-// Pointer actions by finger, through the browser's touch input.
+// Pointer actions by finger, through the browser's touch input, and typing on the phone's
+// on-screen keyboard, which the page's Keyboard button brings up.
 export async function finger_hand(page) {
   const cdp = await page.context().newCDPSession(page);
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: points.map(([x, y]) => ({ x, y })),
   });
   return {
+    async type(text) {
+      const button = await page.locator('#keyboard').boundingBox();
+      await page.touchscreen.tap(button.x + button.width / 2, button.y + button.height / 2);
+      for (const character of text) await page.keyboard.insertText(character);
+    },
     async click(x, y) {
       const [px, py] = await page_point(page, x, y);
       await page.touchscreen.tap(px, py);
@@ -123,7 +132,7 @@ export async function play(page, hand, lines, on_check, on_ended) {
     switch (words[0]) {
       case 'click': await hand.click(numbers[0], numbers[1]); break;
       case 'drag': await hand.drag(...numbers); break;
-      case 'text': await page.keyboard.type(line.replace(/^\s*text /, '')); break;
+      case 'text': await hand.type(line.replace(/^\s*text /, '')); break;
       case 'key':
         await page.keyboard.press(key_names[numbers[0]] || String.fromCharCode(numbers[0]));
         break;
