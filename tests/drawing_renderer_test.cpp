@@ -23,7 +23,7 @@ using bytes = std::vector<std::uint8_t>;
 void write_file(const char* name, const bytes& contents) {
     std::FILE* file = std::fopen(name, "wb");
     ASSERT_NE(file, nullptr) << name;
-    std::fwrite(contents.data(), 1, contents.size(), file);
+    if (!contents.empty()) std::fwrite(contents.data(), 1, contents.size(), file);
     std::fclose(file);
 }
 
