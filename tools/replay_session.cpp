@@ -9,7 +9,8 @@
 // Script lines; blank lines and everything after a '#' are skipped:
 //   click X Y            press and release the left button at (X, Y)
 //   drag X1 Y1 X2 Y2 N   press at (X1, Y1), move in N steps to (X2, Y2), release there
-//   text WORDS           the rest of the line (after one blank), each character an ordinary key
+//   text WORDS           the rest of the line after one blank, less the blanks at its end, each
+//                        character an ordinary key
 //   key BYTE             one ordinary key by its byte (8 Backspace, 9 Tab, 13 Enter, 27 Esc)
 //   extended CODE        one extended key by its scan code (71 Home, 75 Left, 83 Delete...)
 //   check NAME           the screen once the program has done everything before and waits
@@ -76,7 +77,8 @@ bool queue_line(const std::string& line) {
         script_move(static_cast<std::int16_t>(c), static_cast<std::int16_t>(d));
     } else if (command == "text") {
         const std::size_t start = text.find("text") + 5;
-        script_text(start < text.size() ? text.substr(start).c_str() : "");
+        const std::size_t end = text.find_last_not_of(" \t") + 1;
+        script_text(start < end ? text.substr(start, end - start).c_str() : "");
     } else if (command == "key" && words >> a) {
         script_key(static_cast<std::uint8_t>(a));
     } else if (command == "extended" && words >> a) {
