@@ -27,6 +27,21 @@ void show_title();
 // Paints the toolbar column once; its cursor hides and shows balance.
 void draw_toolbar();
 
+// The toolbar's buttons, numbered from the top. Button i covers x toolbar_button_left..right
+// and y toolbar_button_top(i)..toolbar_button_top(i) + toolbar_button_height, all inclusive:
+// the rectangles draw_toolbar draws are the zones the click loop tests.
+enum toolbar_button { animal_button, color_button, story_button, erase_button, save_button,
+                      print_button, undo_button, stop_button, toolbar_button_count };
+constexpr std::int16_t toolbar_button_left = 10;
+constexpr std::int16_t toolbar_button_right = 69;
+constexpr std::int16_t toolbar_button_height = 48;
+constexpr std::int16_t toolbar_button_top(int button) {
+    return static_cast<std::int16_t>(12 + 58 * button);
+}
+
+// show_fatal_error's kind for a missing mouse driver.
+constexpr std::int16_t fatal_no_mouse_driver = 2;
+
 // One row of the palette: the DAC entry a colour number selects and its 6-bit intensities.
 struct palette_row {
     std::uint8_t dac_entry, red, green, blue;

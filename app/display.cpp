@@ -34,8 +34,6 @@ constexpr adapter_name_row adapter_names[] = {
     {pc3270_driver_number, "IBM 3270"},
 };
 
-constexpr std::int16_t mouse_driver_missing = 2;
-
 // The fatal-error window.
 constexpr std::int16_t fatal_slot = 8;
 constexpr std::int16_t fatal_left = 100;
@@ -100,7 +98,7 @@ void show_fatal_error(std::int16_t kind) {
                 " FATAL ERROR !! ");
     settextstyle(triplex_font, 0, 1);
     setcolor(fatal_text_colour);
-    if (kind == mouse_driver_missing) outtextxy(20, 100, "Mouse driver not found - press any key.");
+    if (kind == fatal_no_mouse_driver) outtextxy(20, 100, "Mouse driver not found - press any key.");
     keyboard_read_byte();
     close_window(fatal_slot, 1, fatal_left, fatal_top, fatal_right, fatal_bottom);
     restorecrtmode();

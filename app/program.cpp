@@ -13,29 +13,19 @@
 
 namespace {
 
-// The toolbar's hit zones: button i covers x 10..69 and y 12 + 58 i .. 60 + 58 i.
-constexpr std::int16_t button_left = 10;
-constexpr std::int16_t button_right = 69;
 constexpr std::int16_t canvas_left = 80;
 constexpr std::int16_t canvas_right = 639;
 
-constexpr int button_count = 8;
-constexpr std::int16_t first_button_top = 12;
-constexpr std::int16_t button_pitch = 58;
-constexpr std::int16_t button_height = 48;
-
-enum toolbar_button { animal, color, story, erase, save, print, undo, stop };
-
 void run_command(int button) {
     switch (button) {
-    case animal: add_dinosaur(); break;
-    case color: pick_colour(); break;
-    case story: write_story(); break;
-    case erase: erase_picture(); break;
-    case save: save_or_load_scene(); break;
-    case print: print_picture(); break;
-    case undo: undo_placement(); break;
-    case stop: stop_program();
+    case animal_button: add_dinosaur(); break;
+    case color_button: pick_colour(); break;
+    case story_button: write_story(); break;
+    case erase_button: erase_picture(); break;
+    case save_button: save_or_load_scene(); break;
+    case print_button: print_picture(); break;
+    case undo_button: undo_placement(); break;
+    case stop_button: stop_program();
     }
 }
 
@@ -61,9 +51,9 @@ void start_up() {
 // Every zone is tested, also after one matched; clearing mouse_y after a command keeps the
 // later zones from matching the position the command's own clicks left behind.
 void run_toolbar_click() {
-    for (int button = 0; button < button_count; ++button) {
-        const std::int16_t top = static_cast<std::int16_t>(first_button_top + button_pitch * button);
-        if (mouse_y >= top && mouse_y <= top + button_height) {
+    for (int button = 0; button < toolbar_button_count; ++button) {
+        const std::int16_t top = toolbar_button_top(button);
+        if (mouse_y >= top && mouse_y <= top + toolbar_button_height) {
             run_command(button);
             mouse_y = 0;
         }
@@ -76,7 +66,7 @@ void program_main() {
     start_up();
     for (;;) {
         wait_click();
-        if (mouse_x >= button_left && mouse_x <= button_right) {
+        if (mouse_x >= toolbar_button_left && mouse_x <= toolbar_button_right) {
             run_toolbar_click();
         } else if (mouse_x >= canvas_left && mouse_x <= canvas_right && scene_present != 0) {
             fill_region();

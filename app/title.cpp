@@ -42,7 +42,6 @@ constexpr std::int16_t letter_copies = 7;
 
 constexpr std::int16_t driver_reset = 0;
 constexpr std::int16_t driver_installed = -1;
-constexpr std::int16_t mouse_driver_missing = 2;
 
 void whiten_screen() {
     setfillstyle(1, white);
@@ -84,7 +83,7 @@ void draw_title_line(const title_line& line) {
 void check_mouse_driver() {
     mouse_function = driver_reset;
     mouse_call(mouse_function, mouse_buttons, mouse_x, mouse_y);
-    if (mouse_function != driver_installed) show_fatal_error(mouse_driver_missing);
+    if (mouse_function != driver_installed) show_fatal_error(fatal_no_mouse_driver);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "drawing/drawing.h"
 #include "gfx/gfx.h"
+#include "scene/scene.h"
 #include "ui/ui.h"
 
 namespace {
@@ -28,22 +29,12 @@ constexpr std::int16_t initial_swatch_colour = 10;
 constexpr std::int16_t panel_right = 79;
 constexpr std::int16_t panel_bottom = 479;
 
-// Button i is (button_left, first_button_top + button_pitch * i) - (button_right, that + 48):
-// the same rectangles that the click loop tests.
-constexpr int button_count = 8;
-constexpr std::int16_t button_left = 10;
-constexpr std::int16_t button_right = 69;
-constexpr std::int16_t first_button_top = 12;
-constexpr std::int16_t button_pitch = 58;
-constexpr std::int16_t button_height = 48;
-
-enum toolbar_button { animal, color, story, erase, save, print, undo, stop };
 
 struct button_label {
     const char* text;
     std::int16_t x, y;  // bottom-left corner
 };
-constexpr button_label labels[button_count] = {
+constexpr button_label labels[toolbar_button_count] = {
     {"ANIMAL", 16, 55}, {"COLOR", 20, 113}, {"STORY", 20, 171}, {"ERASE", 20, 229},
     {"SAVE", 25, 287},  {"PRINT", 20, 345}, {"UNDO", 24, 403},  {"STOP", 24, 447},
 };
@@ -58,10 +49,10 @@ void draw_panel() {
 }
 
 void draw_button_frames() {
-    for (int i = 0; i < button_count; ++i) {
-        const auto top = static_cast<std::int16_t>(first_button_top + button_pitch * i);
-        open_window(toolbar_slot, no_save_under, button_left, top, button_right,
-                    top + button_height, white, black, green, "");
+    for (int i = 0; i < toolbar_button_count; ++i) {
+        const std::int16_t top = toolbar_button_top(i);
+        open_window(toolbar_slot, no_save_under, toolbar_button_left, top, toolbar_button_right,
+                    static_cast<std::int16_t>(top + toolbar_button_height), white, black, green, "");
     }
 }
 
@@ -72,21 +63,14 @@ void draw_label(toolbar_button button) {
 
 void draw_animal_button() {
     draw_drawing(20, 22, scale_mode_half, black, 1, yellow, "kpmicon.dot");
-    draw_label(animal);
+    draw_label(animal_button);
 }
 
-// The swatch is the shape pick_colour later clears and refills: a point at x 20..30 and a bar
-// at x 30..60, y 86..94.
+// The swatch is the shape pick_colour later clears and refills.
 void draw_colour_button() {
-    setcolor(black);
-    rectangle(30, 86, 60, 94);
-    line(30, 86, 20, 89);
-    line(30, 94, 20, 91);
-    line(20, 89, 20, 91);
     setfillstyle(solid_fill, initial_swatch_colour);
-    floodfill(31, 87, black);
-    floodfill(21, 90, black);
-    draw_label(color);
+    draw_swatch_arrow();
+    draw_label(color_button);
 }
 
 void draw_story_button() {
@@ -94,12 +78,12 @@ void draw_story_button() {
     settextstyle(default_font, 0, 2);
     outtextxy(17, 156, "ABC");
     settextstyle(default_font, 0, 1);
-    draw_label(story);
+    draw_label(story_button);
 }
 
 // An eraser block in perspective: front face, left face, lower face.
 void draw_erase_button() {
-    draw_label(erase);
+    draw_label(erase_button);
     setcolor(blue);
     setfillstyle(solid_fill, bright_red);
     rectangle(31, 197, 56, 207);
@@ -126,7 +110,7 @@ void draw_save_button() {
     circle(25, 270, 2);
     setfillstyle(solid_fill, yellow);
     floodfill(24, 270, yellow);
-    draw_label(save);
+    draw_label(save_button);
 }
 
 // A printer: body, white paper with two lines of print, three keys.
@@ -142,7 +126,7 @@ void draw_print_button() {
     floodfill(26, 309, black);
     line(30, 312, 40, 312);
     line(35, 317, 50, 317);
-    draw_label(print);
+    draw_label(print_button);
 }
 
 void draw_undo_button() {
@@ -150,7 +134,7 @@ void draw_undo_button() {
     settextstyle(default_font, 0, 2);
     outtextxy(18, 388, "OUT");
     settextstyle(default_font, 0, 1);
-    draw_label(undo);
+    draw_label(undo_button);
 }
 
 // The label stands on the sign.
@@ -158,7 +142,7 @@ void draw_stop_button() {
     setcolor(bright_red);
     setfillstyle(solid_fill, red);
     fillpoly(static_cast<std::int16_t>(std::size(stop_sign) / 2), stop_sign);
-    draw_label(stop);
+    draw_label(stop_button);
 }
 
 }  // namespace

@@ -3,32 +3,25 @@
 
 #include "gfx/gfx.h"
 #include "scene/scene.h"
+#include "scene/screen_box.h"
 #include "ui/ui.h"
 
 namespace {
-
-struct box {
-    std::int16_t left, top, right, bottom;
-};
-
-bool box_contains(const box& area, std::int16_t x, std::int16_t y) {
-    return x >= area.left && x <= area.right && y >= area.top && y <= area.bottom;
-}
 
 // Both choosers lay their thumbnails out alike, in the window's inner coordinates: 112 x 96
 // boxes, 132 pixels apart across and 116 down, with a one-fifth drawing in each.
 constexpr std::int16_t thumbnail_width = 112;
 constexpr std::int16_t thumbnail_height = 96;
 
-box thumbnail_box(int row, int column) {
+screen_box thumbnail_box(int row, int column) {
     const auto left = static_cast<std::int16_t>(20 + 132 * column);
     const auto top = static_cast<std::int16_t>(20 + 116 * row);
     return {left, top, static_cast<std::int16_t>(left + thumbnail_width),
             static_cast<std::int16_t>(top + thumbnail_height)};
 }
 
-// A white box framed in colour 1; the caller has set the current colour to 1.
-void draw_empty_thumbnail(const box& area) {
+// A white screen_box framed in colour 1; the caller has set the current colour to 1.
+void draw_empty_thumbnail(const screen_box& area) {
     setfillstyle(1, 15);
     bar(area.left, area.top, area.right, area.bottom);
     rectangle(area.left, area.top, area.right, area.bottom);
@@ -40,26 +33,26 @@ constexpr std::int16_t thumbnail_fill_colour = 5;
 // Both choosers open in slot 0 with save-under, blue inside a green border.
 constexpr std::int16_t chooser_slot = 0;
 
-void open_chooser_window(const box& window, const char* title) {
+void open_chooser_window(const screen_box& window, const char* title) {
     open_window(chooser_slot, 1, window.left, window.top, window.right, window.bottom, 6, 6, 2,
                 title);
 }
 
-void close_chooser_window(const box& window) {
+void close_chooser_window(const screen_box& window) {
     close_window(chooser_slot, 1, window.left, window.top, window.right, window.bottom);
 }
 
 // Clicks come in screen pixels; the grids are laid out from the window's inner-area origin.
-constexpr std::int16_t inner_left(const box& window) {
-    return static_cast<std::int16_t>(window.left + 8);
+constexpr std::int16_t inner_left(const screen_box& window) {
+    return static_cast<std::int16_t>(window.left + window_inner_margin_x);
 }
-constexpr std::int16_t inner_top(const box& window) {
-    return static_cast<std::int16_t>(window.top + 5);
+constexpr std::int16_t inner_top(const screen_box& window) {
+    return static_cast<std::int16_t>(window.top + window_inner_margin_y);
 }
 
 // ----- Background chooser
 
-constexpr box background_window = {170, 111, 469, 368};
+constexpr screen_box background_window = {170, 111, 469, 368};
 constexpr std::int16_t background_rows = 2;
 constexpr std::int16_t background_columns = 2;
 
@@ -68,7 +61,7 @@ constexpr std::int16_t background_columns = 2;
 void draw_background_thumbnails(const background_file_table& files) {
     for (int row = 0; row < background_rows; ++row) {
         for (int column = 0; column < background_columns; ++column) {
-            const box area = thumbnail_box(row, column);
+            const screen_box area = thumbnail_box(row, column);
             draw_empty_thumbnail(area);
             draw_drawing(area.left, area.top, scale_mode_fifth, thumbnail_line_colour, 0,
                          thumbnail_fill_colour, files[background_columns * row + column]);
@@ -89,7 +82,7 @@ std::int16_t background_at(std::int16_t x, std::int16_t y) {
 
 // ----- Dinosaur chooser
 
-constexpr box dinosaur_window = {104, 111, 575, 368};
+constexpr screen_box dinosaur_window = {104, 111, 575, 368};
 constexpr std::int16_t dinosaur_rows = 2;
 constexpr std::int16_t dinosaur_columns = 3;
 constexpr std::int16_t page_size = dinosaur_rows * dinosaur_columns;
@@ -99,19 +92,19 @@ constexpr std::int16_t last_page_offset = dinosaur_count - page_size;
 constexpr std::int16_t no_choice = -1;
 constexpr std::int16_t page_turned = -3;
 
-// The STOP sign: an octagon (its first point repeated to close it) and the bounding box that
+// The STOP sign: an octagon (its first point repeated to close it) and the bounding screen_box that
 // answers to clicks, corners included.
 constexpr std::int16_t stop_sign_points[] = {420, 45, 438, 45, 448, 55, 448, 73, 438, 83,
                                              420, 83, 410, 73, 410, 55, 420, 45};
-constexpr box stop_sign_area = {410, 45, 448, 83};
+constexpr screen_box stop_sign_area = {410, 45, 448, 83};
 
 // The page buttons: one white bar split by a line; the divider row belongs to the lower half.
-constexpr box page_buttons_area = {415, 150, 445, 220};
+constexpr screen_box page_buttons_area = {415, 150, 445, 220};
 constexpr std::int16_t page_divider_y = 185;
 constexpr std::int16_t up_arrow_points[] = {430, 155, 440, 175, 420, 175, 430, 155};
-constexpr box up_arrow_stem = {428, 175, 432, 180};
+constexpr screen_box up_arrow_stem = {428, 175, 432, 180};
 constexpr std::int16_t down_arrow_points[] = {430, 215, 440, 195, 420, 195, 430, 215};
-constexpr box down_arrow_stem = {428, 190, 432, 195};
+constexpr screen_box down_arrow_stem = {428, 190, 432, 195};
 
 template <std::size_t coordinates>
 constexpr std::int16_t point_count(const std::int16_t (&)[coordinates]) {
@@ -126,14 +119,14 @@ void draw_stop_sign() {
     outtextxy(414, 69, "STOP");
 }
 
-void draw_arrow(const std::int16_t (&points)[8], const box& stem) {
+void draw_arrow(const std::int16_t (&points)[8], const screen_box& stem) {
     fillpoly(point_count(points), points);
     bar(stem.left, stem.top, stem.right, stem.bottom);
 }
 
 // Both arrows are drawn whether or not there is a page in their direction.
 void draw_page_buttons() {
-    const box& area = page_buttons_area;
+    const screen_box& area = page_buttons_area;
     setcolor(1);
     setfillstyle(1, 15);
     bar(area.left, area.top, area.right, area.bottom);
@@ -146,13 +139,13 @@ void draw_page_buttons() {
     setcolor(1);
 }
 
-// Each one-fifth drawing is centred in its box by the catalogued size alone.
+// Each one-fifth drawing is centred in its screen_box by the catalogued size alone.
 void draw_dinosaur_page(std::int16_t page_offset, const dinosaur_size_table& sizes,
                         const dinosaur_file_table& files) {
     for (int row = 0; row < dinosaur_rows; ++row) {
         for (int column = 0; column < dinosaur_columns; ++column) {
             const int dinosaur = page_offset + column + dinosaur_columns * row;
-            const box area = thumbnail_box(row, column);
+            const screen_box area = thumbnail_box(row, column);
             draw_empty_thumbnail(area);
             const auto width = static_cast<std::int16_t>(sizes[dinosaur][0] / 5);
             const auto height = static_cast<std::int16_t>(sizes[dinosaur][1] / 5);

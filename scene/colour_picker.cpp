@@ -13,8 +13,8 @@ constexpr std::int16_t window_left = 20;
 constexpr std::int16_t window_top = 125;
 constexpr std::int16_t window_right = 620;
 constexpr std::int16_t window_bottom = 250;
-constexpr std::int16_t inner_left = window_left + 8;
-constexpr std::int16_t inner_top = window_top + 5;
+constexpr std::int16_t inner_left = window_left + window_inner_margin_x;
+constexpr std::int16_t inner_top = window_top + window_inner_margin_y;
 
 // Swatch columns in inner coordinates: column i spans x 39 i + 3 .. 39 i + 33.
 constexpr int column_count = 15;
@@ -111,8 +111,13 @@ void draw_fill_swatch() {
     setfillstyle(1, 7);
     bar(20, 85, 60, 95);
     select_fill();
-    // An arrow pointing left: a body from x 30 to 60 and a head whose tip is the short edge at
-    // x 20; each part is flooded on its own, bounded by the outline.
+    draw_swatch_arrow();
+    mouse_show();
+}
+
+// An arrow pointing left: a body from x 30 to 60 and a head whose tip is the short edge at
+// x 20; each part is flooded on its own, bounded by the outline.
+void draw_swatch_arrow() {
     setcolor(1);
     rectangle(30, 86, 60, 94);
     line(30, 86, 20, 89);
@@ -120,7 +125,6 @@ void draw_fill_swatch() {
     line(20, 89, 20, 91);
     floodfill(31, 87, 1);
     floodfill(21, 90, 1);
-    mouse_show();
 }
 
 void select_fill() { select_swatch_fill(fill_colour, fill_patterned); }

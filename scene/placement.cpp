@@ -3,67 +3,42 @@
 #include "gfx/gfx.h"
 #include "platform/platform.h"
 #include "scene/scene.h"
+#include "scene/screen_box.h"
 #include "ui/ui.h"
 
 namespace {
 
-struct box {
-    std::int16_t left, top, right, bottom;
-};
-
-bool box_contains(const box& area, std::int16_t x, std::int16_t y) {
-    return x >= area.left && x <= area.right && y >= area.top && y <= area.bottom;
-}
-
 // ----- Size chooser
 
-// Where each size box sits: its extent at the scale mode, laid into an area of the screen
-// either from the area's top-left corner, centred in it, or against its bottom-right corner.
-enum class anchor : std::uint8_t { top_left, centre, bottom_right };
-
-struct size_box_layout {
-    std::int16_t scale_mode;
-    std::int16_t area_left, area_top, area_width, area_height;
-    anchor placing;
-};
-
-// Largest first: the order they are drawn and saved in, so that each save holds the larger
-// boxes beneath it and the reverse order of restoring takes them off one by one.
+// Box n shows the dinosaur at scale mode 5 - n. Largest first: the order they are drawn and
+// saved in, so that each save holds the larger boxes beneath it and the reverse order of
+// restoring takes them off one by one.
 constexpr int size_box_count = 4;
-constexpr size_box_layout size_box_layouts[size_box_count] = {
-    {scale_mode_full, 80, 0, 560, 480, anchor::top_left},
-    {scale_mode_three_quarters, 80, 0, 560, 480, anchor::centre},
-    {scale_mode_half, 360, 240, 280, 240, anchor::centre},
-    {scale_mode_quarter, 80, 0, 560, 480, anchor::bottom_right},
-};
+constexpr std::int16_t size_box_scale_mode(int n) { return static_cast<std::int16_t>(scale_mode_full - n); }
 
 constexpr std::int16_t box_fill_colour = 6;
 
-std::int16_t anchored_start(std::int16_t area_start, std::int16_t area_length,
-                            std::int16_t extent, anchor placing) {
-    switch (placing) {
-    case anchor::top_left: return area_start;
-    case anchor::centre:
-        return static_cast<std::int16_t>((area_length - extent) / 2 + area_start);
-    case anchor::bottom_right:
-        return static_cast<std::int16_t>(area_start + area_length - 1 - extent);
-    }
-    return area_start;
+screen_box box_at(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height) {
+    return {left, top, static_cast<std::int16_t>(left + width), static_cast<std::int16_t>(top + height)};
 }
 
-box size_box(const size_box_layout& layout, std::int16_t width, std::int16_t height) {
-    const std::int16_t extent_x = scale_coordinate(width, layout.scale_mode);
-    const std::int16_t extent_y = scale_coordinate(height, layout.scale_mode);
-    const std::int16_t left =
-        anchored_start(layout.area_left, layout.area_width, extent_x, layout.placing);
-    const std::int16_t top =
-        anchored_start(layout.area_top, layout.area_height, extent_y, layout.placing);
-    return {left, top, static_cast<std::int16_t>(left + extent_x),
-            static_cast<std::int16_t>(top + extent_y)};
+// Full size at the canvas's top-left corner, three quarters centred on the canvas, half centred
+// in its lower-right quarter, a quarter in the screen's bottom-right corner (16-bit arithmetic,
+// truncating toward zero).
+void lay_out_size_boxes(std::int16_t w, std::int16_t h, screen_box (&boxes)[size_box_count]) {
+    const auto a = static_cast<std::int16_t>(3 * w / 4), b = static_cast<std::int16_t>(3 * h / 4);
+    const auto half_w = static_cast<std::int16_t>(w / 2), half_h = static_cast<std::int16_t>(h / 2);
+    const auto quarter_w = static_cast<std::int16_t>(w / 4), quarter_h = static_cast<std::int16_t>(h / 4);
+    boxes[0] = box_at(80, 0, w, h);
+    boxes[1] = box_at(static_cast<std::int16_t>((560 - a) / 2 + 80), static_cast<std::int16_t>((480 - b) / 2), a, b);
+    boxes[2] = box_at(static_cast<std::int16_t>((280 - half_w) / 2 + 360),
+                      static_cast<std::int16_t>((240 - half_h) / 2 + 240), half_w, half_h);
+    boxes[3] = box_at(static_cast<std::int16_t>(639 - quarter_w), static_cast<std::int16_t>(479 - quarter_h),
+                      quarter_w, quarter_h);
 }
 
 // Puts back saved areas `count` - 1 down to 0 and releases them.
-void restore_size_boxes(const box (&boxes)[size_box_count], void* (&saves)[size_box_count],
+void restore_size_boxes(const screen_box (&boxes)[size_box_count], void* (&saves)[size_box_count],
                         int count) {
     for (int n = count - 1; n >= 0; --n) {
         putimage(boxes[n].left, boxes[n].top, saves[n], 0);
@@ -73,24 +48,24 @@ void restore_size_boxes(const box (&boxes)[size_box_count], void* (&saves)[size_
 
 // Draws the boxes, each saved just before it is drawn. Returns how many were drawn: fewer than
 // all of them when the heap refused a save area.
-int draw_size_boxes(const box (&boxes)[size_box_count], void* (&saves)[size_box_count],
+int draw_size_boxes(const screen_box (&boxes)[size_box_count], void* (&saves)[size_box_count],
                     std::int16_t dinosaur, const dinosaur_file_table& files) {
     for (int n = 0; n < size_box_count; ++n) {
-        const box& area = boxes[n];
+        const screen_box& area = boxes[n];
         setfillstyle(1, 15);
         saves[n] = heap_allocate(imagesize(area.left, area.top, area.right, area.bottom));
         if (saves[n] == nullptr) return n;
         getimage(area.left, area.top, area.right, area.bottom, saves[n]);
         bar(area.left, area.top, area.right, area.bottom);
         rectangle(area.left, area.top, area.right, area.bottom);
-        draw_drawing(area.left, area.top, size_box_layouts[n].scale_mode, 1, 1, box_fill_colour,
+        draw_drawing(area.left, area.top, size_box_scale_mode(n), 1, 1, box_fill_colour,
                      files[dinosaur]);
     }
     return size_box_count;
 }
 
 // The smallest box holding a screen point wins, since it lies on top; -1 for none.
-int size_box_at(const box (&boxes)[size_box_count], std::int16_t x, std::int16_t y) {
+int size_box_at(const screen_box (&boxes)[size_box_count], std::int16_t x, std::int16_t y) {
     for (int n = size_box_count - 1; n >= 0; --n) {
         if (box_contains(boxes[n], x, y)) return n;
     }
@@ -103,26 +78,12 @@ constexpr std::int16_t band_colour = 14;
 constexpr std::int16_t band_start_left = 100;
 constexpr std::int16_t band_start_top = 20;
 // The cursor is kept over the canvas while placing; the band stays strictly inside its frame.
-constexpr box canvas_frame = {80, 0, 639, 479};
+constexpr screen_box canvas_frame = {80, 0, 639, 479};
 
-constexpr std::int16_t driver_status = 3;
-constexpr std::int16_t driver_horizontal_range = 7;
 constexpr std::int16_t left_button_alone = 1;
 
-void set_mouse_horizontal_range(std::int16_t minimum, std::int16_t maximum) {
-    mouse_function = driver_horizontal_range;
-    mouse_x = minimum;
-    mouse_y = maximum;
-    mouse_call(mouse_function, mouse_buttons, mouse_x, mouse_y);
-}
-
-void poll_mouse() {
-    mouse_function = driver_status;
-    mouse_call(mouse_function, mouse_buttons, mouse_x, mouse_y);
-}
-
 // In XOR mode: drawing the same outline twice leaves the screen as it was.
-void draw_band(const box& band) {
+void draw_band(const screen_box& band) {
     line(band.left, band.top, band.right, band.top);
     line(band.right, band.top, band.right, band.bottom);
     line(band.right, band.bottom, band.left, band.bottom);
@@ -130,7 +91,7 @@ void draw_band(const box& band) {
 }
 
 // A move past a bound is refused whole, per axis, rather than stopped at the bound.
-void move_band(box& band, std::int16_t dx, std::int16_t dy) {
+void move_band(screen_box& band, std::int16_t dx, std::int16_t dy) {
     if (band.left + dx > canvas_frame.left && band.right + dx < canvas_frame.right) {
         band.left = static_cast<std::int16_t>(band.left + dx);
         band.right = static_cast<std::int16_t>(band.right + dx);
@@ -144,7 +105,7 @@ void move_band(box& band, std::int16_t dx, std::int16_t dy) {
 // Follows the pointer's movements (not its position) from the press anywhere until the left
 // button is let go. Each pass costs two polls and eight thin XOR lines, so the band keeps up
 // with the one pointer move the driver hands over per poll.
-void drag_band(box& band) {
+void drag_band(screen_box& band) {
     do poll_mouse();
     while (mouse_buttons != left_button_alone);
     std::int16_t last_x = mouse_x;
@@ -167,9 +128,8 @@ void drag_band(box& band) {
 
 std::int16_t choose_size(std::int16_t dinosaur, const dinosaur_size_table& sizes,
                          const dinosaur_file_table& files) {
-    box boxes[size_box_count];
-    for (int n = 0; n < size_box_count; ++n)
-        boxes[n] = size_box(size_box_layouts[n], sizes[dinosaur][0], sizes[dinosaur][1]);
+    screen_box boxes[size_box_count];
+    lay_out_size_boxes(sizes[dinosaur][0], sizes[dinosaur][1], boxes);
     void* saves[size_box_count] = {};
     setcolor(1);
     mouse_hide();
@@ -189,7 +149,7 @@ std::int16_t choose_size(std::int16_t dinosaur, const dinosaur_size_table& sizes
     mouse_hide();
     restore_size_boxes(boxes, saves, size_box_count);
     mouse_show();
-    return size_box_layouts[chosen].scale_mode;
+    return size_box_scale_mode(chosen);
 }
 
 std::int16_t place_dinosaur(std::int16_t dinosaur, std::int16_t scale_mode,
@@ -197,7 +157,7 @@ std::int16_t place_dinosaur(std::int16_t dinosaur, std::int16_t scale_mode,
                             std::int16_t& undo_left, std::int16_t& undo_top) {
     const std::int16_t width = scale_coordinate(sizes[dinosaur][0], scale_mode);
     const std::int16_t height = scale_coordinate(sizes[dinosaur][1], scale_mode);
-    box band = {band_start_left, band_start_top, static_cast<std::int16_t>(band_start_left + width),
+    screen_box band = {band_start_left, band_start_top, static_cast<std::int16_t>(band_start_left + width),
                 static_cast<std::int16_t>(band_start_top + height)};
     setcolor(band_colour);
     setwritemode(1);

@@ -78,5 +78,9 @@ void draw_colour_grid();
 // Repaints the arrow-shaped swatch in the toolbar's COLOR button with the current fill
 // (screen coordinates; the whole-screen viewport must be in force).
 void draw_fill_swatch();
+// The toolbar swatch's shape in screen pixels, outlined in colour 1 and both its parts flooded
+// with the current fill style: a point at x 20..30 and a bar at x 30..60, y 86..94. The
+// toolbar draws it first; draw_fill_swatch repaints it.
+void draw_swatch_arrow();
 // Makes the current fill (fill_colour, fill_patterned) the graphics fill style.
 void select_fill();

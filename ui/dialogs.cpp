@@ -15,9 +15,6 @@ constexpr std::int16_t dialog_right = 299;  // from the window's left edge
 constexpr std::int16_t dialog_bottom = 141;
 constexpr std::int16_t dialog_border_colour = 12;
 constexpr std::int16_t dialog_interior_colour = 15;
-// The inner area starts this far inside the window.
-constexpr std::int16_t inner_offset_x = 8;
-constexpr std::int16_t inner_offset_y = 5;
 
 // ----- Yes/No
 
@@ -206,8 +203,8 @@ std::int16_t ask_save_or_load(std::int16_t x, std::int16_t y, const char* title)
         wait_click();
         const bool inside_window = mouse_x >= x && mouse_x <= x + dialog_right && mouse_y >= y &&
                                    mouse_y <= y + dialog_bottom;
-        mouse_x = static_cast<std::int16_t>(mouse_x - (x + inner_offset_x));
-        mouse_y = static_cast<std::int16_t>(mouse_y - (y + inner_offset_y));
+        mouse_x = static_cast<std::int16_t>(mouse_x - (x + window_inner_margin_x));
+        mouse_y = static_cast<std::int16_t>(mouse_y - (y + window_inner_margin_y));
         for (const box_button& box : boxes)
             if (click_on_box(box, mouse_x, mouse_y)) answer = box.answer;
         if (answer != cancelled || !inside_window) break;

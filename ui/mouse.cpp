@@ -12,13 +12,9 @@ namespace {
 constexpr std::int16_t driver_show = 1;
 constexpr std::int16_t driver_hide = 2;
 constexpr std::int16_t driver_status = 3;
+constexpr std::int16_t driver_horizontal_range = 7;
 constexpr std::int16_t left_button_alone = 1;
 constexpr std::uint16_t tone_frequency = 1200;
-
-void poll_mouse() {
-    mouse_function = driver_status;
-    mouse_call(mouse_function, mouse_buttons, mouse_x, mouse_y);
-}
 
 void tone(std::uint16_t milliseconds) {
     speaker_sound(tone_frequency);
@@ -27,6 +23,18 @@ void tone(std::uint16_t milliseconds) {
 }
 
 }  // namespace
+
+void poll_mouse() {
+    mouse_function = driver_status;
+    mouse_call(mouse_function, mouse_buttons, mouse_x, mouse_y);
+}
+
+void set_mouse_horizontal_range(std::int16_t minimum, std::int16_t maximum) {
+    mouse_function = driver_horizontal_range;
+    mouse_x = minimum;
+    mouse_y = maximum;
+    mouse_call(mouse_function, mouse_buttons, mouse_x, mouse_y);
+}
 
 void mouse_call(std::int16_t& function, std::int16_t& buttons, std::int16_t& x, std::int16_t& y) {
     mouse_driver(function, buttons, x, y);

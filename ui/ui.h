@@ -26,6 +26,10 @@ void mouse_hide();
 void wait_click();
 // 1 while the left button is down (whatever the others do), else 0; refreshes the words.
 std::int16_t left_button_down();
+// One status call: mouse_buttons, mouse_x and mouse_y become the driver's current ones.
+void poll_mouse();
+// Keeps the cursor within screen x minimum..maximum (the vertical range is never limited).
+void set_mouse_horizontal_range(std::int16_t minimum, std::int16_t maximum);
 
 // ---------------------------------------------------------------------------------------------
 // Tones
@@ -39,6 +43,9 @@ void error_beep();
 // Pop-up windows
 
 constexpr int window_slot_count = 9;
+// The inner area of a window with save-under lies this far inside its rectangle on each side.
+constexpr std::int16_t window_inner_margin_x = 8;
+constexpr std::int16_t window_inner_margin_y = 5;
 // The save-under buffer (an ImageRecord from the heap) of the window open in each slot. A
 // closed window's pointer stays behind and is not read again until the slot opens anew.
 extern std::uint8_t* window_slots[window_slot_count];

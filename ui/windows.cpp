@@ -18,9 +18,6 @@ constexpr std::int16_t white = 15;
 // The frame strip along the top and left; the edge strip along the bottom and right is one
 // pixel wider, because its inner line lies on the first row of the strip.
 constexpr std::int16_t bevel_width = 3;
-// The inner area of a window with save-under starts this far inside its rectangle.
-constexpr std::int16_t inner_margin_x = 8;
-constexpr std::int16_t inner_margin_y = 5;
 // The title tab covers window rows 0..10; the title stands on its bottom row.
 constexpr std::int16_t tab_bottom = 10;
 constexpr std::int16_t title_half_character = 4;
@@ -98,8 +95,8 @@ void open_window(std::int16_t slot, std::int16_t save_under, std::int16_t x1, st
     draw_bevel(w, h, frame_colour, edge_colour, interior_colour);
     if (title[0] != '\0') draw_title_tab(w, title, frame_colour, interior_colour);
     if (save_under == 1) {
-        setviewport(x1 + inner_margin_x, y1 + inner_margin_y, x2 - inner_margin_x,
-                    y2 - inner_margin_y, clip_on);
+        setviewport(x1 + window_inner_margin_x, y1 + window_inner_margin_y,
+                    x2 - window_inner_margin_x, y2 - window_inner_margin_y, clip_on);
     } else {
         set_whole_screen_viewport();
     }
