@@ -214,8 +214,9 @@ void host_present(const std::uint8_t*, const std::uint32_t*, bool, std::int16_t,
 
 void host_confine_pointer(std::int16_t, std::int16_t) {}
 
-bool host_next_event(host_event* event) {
+bool host_next_event(host_event* event, bool only_a_key_now) {
     while (!script.empty()) {
+        if (only_a_key_now && script.front().kind != action_kind::key) return false;
         script_action action = std::move(script.front());
         script.pop_front();
         switch (action.kind) {

@@ -34,8 +34,11 @@ void host_present(const std::uint8_t* pixels, const std::uint32_t* palette, bool
 // Keeps the real pointer inside x minimum..maximum (where the host can).
 void host_confine_pointer(std::int16_t minimum, std::int16_t maximum);
 
-// Takes the next input event without waiting; false when there is none.
-bool host_next_event(host_event* event);
+// Takes the next input event without waiting; false when there is none. With only_a_key_now
+// the caller only asks whether a key has been pressed by now: a host whose events have all
+// happened hands them over anyway, but the headless host, whose script lies ahead in time,
+// hands over its next action only when that is a key.
+bool host_next_event(host_event* event, bool only_a_key_now);
 // Nothing new happened: wait until the next event, but no longer than `longest_microseconds`
 // (when a frame is due to be shown), so that polling does not burn a core.
 void host_idle(std::uint64_t longest_microseconds);

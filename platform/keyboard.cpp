@@ -6,33 +6,50 @@
 
 namespace {
 
-// Bytes as getch returns them: an extended key is 0 followed by its scan code.
-std::deque<std::uint8_t> key_buffer;
+// The BIOS buffer holds 15 keystrokes; keys typed while it is full are dropped.
+constexpr std::size_t buffer_keys = 15;
+
+struct keystroke {
+    std::uint8_t key_byte;   // 0 for an extended key
+    std::uint8_t scan_code;  // an extended key's code
+};
+std::deque<keystroke> key_buffer;
+// getch hands an extended key over as two bytes: its code waits here after the 0.
+bool scan_code_pending = false;
+std::uint8_t pending_scan_code = 0;
+
+bool byte_ready() { return scan_code_pending || !key_buffer.empty(); }
 
 }  // namespace
 
 void keyboard_queue_key(const host_event& event) {
-    if (event.key_byte != 0) {
-        key_buffer.push_back(event.key_byte);
-        return;
-    }
-    key_buffer.push_back(0);
-    key_buffer.push_back(event.scan_code);
+    if (key_buffer.size() < buffer_keys) key_buffer.push_back({event.key_byte, event.scan_code});
 }
 
 std::uint8_t keyboard_read_byte() {
-    while (key_buffer.empty()) {
+    while (!byte_ready()) {
         if (!pump_input(input_device::keyboard)) machine_idle();
     }
-    const std::uint8_t byte = key_buffer.front();
+    if (scan_code_pending) {
+        scan_code_pending = false;
+        return pending_scan_code;
+    }
+    const keystroke key = key_buffer.front();
     key_buffer.pop_front();
-    return byte;
+    if (key.key_byte == 0) {
+        scan_code_pending = true;
+        pending_scan_code = key.scan_code;
+    }
+    return key.key_byte;
 }
 
 bool keyboard_key_waiting() {
-    if (key_buffer.empty()) pump_input(input_device::keyboard);
+    if (!byte_ready()) pump_input(input_device::keyboard, true);
     present_if_due();
-    return !key_buffer.empty();
+    return byte_ready();
 }
 
-void keyboard_reset_device() { key_buffer.clear(); }
+void keyboard_reset_device() {
+    key_buffer.clear();
+    scan_code_pending = false;
+}

@@ -74,9 +74,9 @@ void machine_idle() {
     end_busy_run();
 }
 
-bool pump_input(input_device wanted) {
+bool pump_input(input_device wanted, bool only_a_key_now) {
     host_event event;
-    while (host_next_event(&event)) {
+    while (host_next_event(&event, only_a_key_now)) {
         switch (event.kind) {
         case host_event_kind::mouse_motion:
             // One move per poll: a drag sees the pointer's path, not only where it ended.
@@ -84,9 +84,12 @@ bool pump_input(input_device wanted) {
             if (wanted == input_device::mouse) return true;
             break;
         case host_event_kind::mouse_button:
+            if (wanted != input_device::mouse) {
+                mouse_buttons_changed_unseen(event);
+                break;
+            }
             mouse_queue_button_change(event);
-            if (wanted == input_device::mouse) return true;
-            break;
+            return true;
         case host_event_kind::key:
             keyboard_queue_key(event);
             if (wanted == input_device::keyboard) return true;

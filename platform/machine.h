@@ -28,17 +28,19 @@ void speaker_reset_device();
 void printer_reset_device();
 void heap_reset_device();
 
-// Takes host events until one arrives for `wanted` (for the mouse: a move or a button change)
-// or none is left: pointer moves update the pointer, key events fill the key buffer, button
-// changes queue for the mouse driver, quit ends the program. Returns true when something for
-// `wanted` arrived.
+// Takes host events until one arrives for `wanted` (for the mouse: a move or a button change;
+// for the keyboard: a key) or none is left: pointer moves update the pointer, key events fill
+// the key buffer, quit ends the program. Button changes queue for the mouse driver's polls
+// while the mouse is wanted; while only keys are, nobody polls the mouse and a click made then
+// is gone, as on the real machine: the buttons simply are as the last change left them.
+// kbhit asks with only_a_key_now (see host_next_event). True when something wanted arrived.
 enum class input_device : std::uint8_t { mouse, keyboard };
-bool pump_input(input_device wanted);
+bool pump_input(input_device wanted, bool only_a_key_now = false);
 // Queues for the devices, filled by pump_input.
 void mouse_queue_button_change(const host_event& event);
+void mouse_buttons_changed_unseen(const host_event& event);
 void mouse_pointer_moved(std::int16_t x, std::int16_t y);
 void keyboard_queue_key(const host_event& event);
-bool mouse_button_change_waiting();
 // Where the driver's cursor is (inside its range).
 void mouse_cursor_position(std::int16_t& x, std::int16_t& y);
 

@@ -113,7 +113,11 @@ void mouse_pointer_moved(std::int16_t x, std::int16_t y) {
 
 void mouse_queue_button_change(const host_event& event) { button_changes.push_back(event); }
 
-bool mouse_button_change_waiting() { return !button_changes.empty(); }
+void mouse_buttons_changed_unseen(const host_event& event) {
+    button_changes.clear();
+    mouse_pointer_moved(event.x, event.y);
+    reported_buttons = event.buttons;
+}
 
 void mouse_reset_device() {
     pointer_x = 0;

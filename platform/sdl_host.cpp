@@ -469,7 +469,7 @@ void host_confine_pointer(std::int16_t minimum, std::int16_t maximum) {
     SDL_SetWindowMouseRect(window, &area);
 }
 
-bool host_next_event(host_event* event) {
+bool host_next_event(host_event* event, bool) {
     if (window == nullptr) return false;
     for (;;) {
         if (!pending_text.empty()) {

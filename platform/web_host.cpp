@@ -145,7 +145,7 @@ void host_present(const std::uint8_t* pixels, const std::uint32_t* palette, bool
 // the range, which a page cannot impose on the real pointer.
 void host_confine_pointer(std::int16_t, std::int16_t) {}
 
-bool host_next_event(host_event* event) {
+bool host_next_event(host_event* event, bool) {
     std::int32_t fields[6];
     if (web_next_event(fields) == 0) return false;
     *event = host_event{static_cast<host_event_kind>(fields[0]),
