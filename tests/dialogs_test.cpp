@@ -14,23 +14,6 @@
 
 namespace {
 
-using screen_copy = std::vector<std::uint8_t>;
-
-screen_copy copy_screen() {
-    return screen_copy(gfx_framebuffer(), gfx_framebuffer() + screen_width * screen_height);
-}
-
-std::string first_difference(const screen_copy& expected, const screen_copy& actual) {
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y * screen_width + x);
-            if (expected[i] != actual[i])
-                return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
-                       std::to_string(actual[i]) + ", was " + std::to_string(expected[i]);
-        }
-    return "";
-}
-
 // The inner origin of a dialog at (210, 111).
 constexpr int inner_x = 218;
 constexpr int inner_y = 116;
@@ -163,11 +146,11 @@ TEST_F(dialogs, yes_no_cannot_be_cancelled_and_ticks_every_click) {
 }
 
 TEST_F(dialogs, yes_no_restores_the_screen_and_the_cursor) {
-    const screen_copy before = copy_screen();
+    const screen_image before = screen_copy();
     const std::size_t blocks = heap_blocks_in_use();
     script_click(290, 176);
     ASSERT_EQ(run_yes_no().answer, 1);
-    EXPECT_EQ(first_difference(before, copy_screen()), "");
+    EXPECT_EQ(first_difference(before, screen_copy()), "");
     EXPECT_EQ(mouse_cursor_level(), 0);
     EXPECT_EQ(heap_blocks_in_use(), blocks);
     viewport_settings viewport{};
@@ -295,14 +278,14 @@ TEST_F(dialogs, save_or_load_answers_by_box_and_cancels_only_outside_the_window)
 }
 
 TEST_F(dialogs, save_or_load_restores_the_screen_after_a_cancel_and_after_an_answer) {
-    const screen_copy before = copy_screen();
+    const screen_image before = screen_copy();
     const std::size_t blocks = heap_blocks_in_use();
     for (const auto& click : {std::pair{510, 150}, std::pair{260, 160}}) {
         script_click(static_cast<std::int16_t>(click.first),
                      static_cast<std::int16_t>(click.second));
         const dialog_result result = run_save_or_load();
         EXPECT_EQ(result.status, -2);
-        EXPECT_EQ(first_difference(before, copy_screen()), "") << "answer " << result.answer;
+        EXPECT_EQ(first_difference(before, screen_copy()), "") << "answer " << result.answer;
         EXPECT_EQ(mouse_cursor_level(), 0);
         EXPECT_EQ(heap_blocks_in_use(), blocks);
     }
@@ -367,14 +350,14 @@ void set_up_picture_state() {
 
 TEST_F(dialogs, erase_answered_yes_whitens_the_canvas_and_forgets_scene_story_and_undo) {
     set_up_picture_state();
-    const screen_copy before = copy_screen();
+    const screen_image before = screen_copy();
     const std::size_t blocks = heap_blocks_in_use();
     script_click(290, 176);
     EXPECT_EQ(run_until_idle([] { erase_picture(); }), -2);
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x) {
             const std::uint8_t expected =
-                x >= 80 ? 15 : before[static_cast<std::size_t>(y * screen_width + x)];
+                x >= 80 ? 15 : pixel_of(before, x, y);
             ASSERT_EQ(screen_pixel(x, y), expected) << "pixel (" << x << "," << y << ")";
         }
     EXPECT_EQ(scene_present, 0);
@@ -395,10 +378,10 @@ TEST_F(dialogs, erase_answered_no_changes_nothing) {
     set_up_picture_state();
     char story_before[story_capacity];
     std::memcpy(story_before, story_text, sizeof story_before);
-    const screen_copy before = copy_screen();
+    const screen_image before = screen_copy();
     script_click(430, 176);
     EXPECT_EQ(run_until_idle([] { erase_picture(); }), -2);
-    EXPECT_EQ(first_difference(before, copy_screen()), "");
+    EXPECT_EQ(first_difference(before, screen_copy()), "");
     EXPECT_EQ(std::memcmp(story_before, story_text, sizeof story_before), 0);
     EXPECT_EQ(scene_present, 1);
     EXPECT_EQ(undo_valid, 1);

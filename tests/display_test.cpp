@@ -12,23 +12,6 @@
 
 namespace {
 
-using screen_copy = std::vector<std::uint8_t>;
-
-screen_copy copy_screen() {
-    return screen_copy(gfx_framebuffer(), gfx_framebuffer() + screen_width * screen_height);
-}
-
-std::string first_difference(const screen_copy& expected, const screen_copy& actual) {
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y * screen_width + x);
-            if (expected[i] != actual[i])
-                return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
-                       std::to_string(actual[i]) + ", was " + std::to_string(expected[i]);
-        }
-    return "";
-}
-
 class display : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -138,7 +121,7 @@ protected:
 };
 
 TEST_F(fatal_error_window, shows_the_message_waits_for_a_key_restores_and_ends) {
-    const screen_copy before = copy_screen();
+    const screen_image before = screen_copy();
     const std::size_t blocks = heap_blocks_in_use();
     script_checkpoint([] {
         save_screenshot("fatal_error_window");
@@ -164,7 +147,7 @@ TEST_F(fatal_error_window, shows_the_message_waits_for_a_key_restores_and_ends) 
     script_key('k');
     script_key('j');
     EXPECT_EQ(run_until_idle([] { show_fatal_error(2); }), 1);
-    EXPECT_EQ(first_difference(before, copy_screen()), "") << "the screen under it is put back";
+    EXPECT_EQ(first_difference(before, screen_copy()), "") << "the screen under it is put back";
     EXPECT_FALSE(headless_screen_is_open()) << "back in text mode";
     EXPECT_EQ(heap_blocks_in_use(), blocks);
     EXPECT_EQ(keyboard_read_byte(), 'j') << "exactly one key read";

@@ -20,21 +20,6 @@ namespace {
 
 using bytes = std::vector<std::uint8_t>;
 
-void write_file(const char* name, const bytes& contents) {
-    std::FILE* file = std::fopen(name, "wb");
-    ASSERT_NE(file, nullptr) << name;
-    if (!contents.empty()) std::fwrite(contents.data(), 1, contents.size(), file);
-    std::fclose(file);
-}
-
-// A record of `opcode` at (x, y), little-endian.
-bytes record(char opcode, std::int16_t x, std::int16_t y) {
-    const auto ux = static_cast<std::uint16_t>(x), uy = static_cast<std::uint16_t>(y);
-    return {static_cast<std::uint8_t>(opcode), static_cast<std::uint8_t>(ux & 0xFF),
-            static_cast<std::uint8_t>(ux >> 8), static_cast<std::uint8_t>(uy & 0xFF),
-            static_cast<std::uint8_t>(uy >> 8)};
-}
-
 bytes join(std::initializer_list<bytes> parts) {
     bytes all;
     for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
@@ -121,7 +106,7 @@ TEST_F(drawing_renderer, filled_square_at_a_fifth) {
 TEST_F(drawing_renderer, fill_records_are_skipped_when_filling_is_off) {
     // The record after the fill is read from the next five bytes and still acts.
     write_file("square.dot", join({bytes(filled_square.begin(), filled_square.end() - 1),
-                                   record('N', 70, 130), end_marker}));
+                                   record_bytes('N', 70, 130), end_marker}));
     draw_drawing(0, 0, 5, 1, 0, 12, "square.dot");
     EXPECT_EQ(count_pixels(12), 0);
     EXPECT_EQ(screen_pixel(55, 55), 15);
@@ -131,8 +116,8 @@ TEST_F(drawing_renderer, fill_records_are_skipped_when_filling_is_off) {
 }
 
 TEST_F(drawing_renderer, nothing_after_the_end_marker_acts) {
-    write_file("marked.dot", join({record('S', 10, 10), record('N', 20, 10), end_marker,
-                                   record('N', 30, 30), record('F', 5, 5)}));
+    write_file("marked.dot", join({record_bytes('S', 10, 10), record_bytes('N', 20, 10), end_marker,
+                                   record_bytes('N', 30, 30), record_bytes('F', 5, 5)}));
     draw_drawing(0, 0, 5, 1, 1, 12, "marked.dot");
     EXPECT_EQ(getx(), 20);
     EXPECT_EQ(gety(), 10);
@@ -147,7 +132,7 @@ TEST_F(drawing_renderer, a_record_cut_short_counts_missing_coordinates_as_minus_
     };
     const cut cases[] = {{0, 99, 99}, {1, 99, 99}, {2, 120, 99}, {3, 120, 99}};
     for (const auto& c : cases) {
-        bytes file = join({record('S', 10, 10), record('N', 20, 30)});
+        bytes file = join({record_bytes('S', 10, 10), record_bytes('N', 20, 30)});
         file.resize(5 + 1 + c.bytes_kept);
         write_file("cut.dot", file);
         draw_drawing(100, 100, 5, 1, 0, 12, "cut.dot");
@@ -158,9 +143,9 @@ TEST_F(drawing_renderer, a_record_cut_short_counts_missing_coordinates_as_minus_
 }
 
 TEST_F(drawing_renderer, other_opcodes_are_read_and_ignored) {
-    write_file("lower.dot", join({record('S', 10, 10), record('n', 50, 50), record('s', 60, 60),
-                                  record('f', 5, 5), record('X', 7, 7), record('N', 10, 20),
-                                  end_marker}));
+    write_file("lower.dot", join({record_bytes('S', 10, 10), record_bytes('n', 50, 50),
+                                  record_bytes('s', 60, 60), record_bytes('f', 5, 5),
+                                  record_bytes('X', 7, 7), record_bytes('N', 10, 20), end_marker}));
     draw_drawing(0, 0, 5, 1, 1, 12, "lower.dot");
     EXPECT_EQ(getx(), 10);
     EXPECT_EQ(gety(), 20);
@@ -194,7 +179,7 @@ TEST_F(drawing_renderer, scale_modes_zero_and_six_are_full_size) {
 
 // -7 and 9 at each scale mode: every division truncates toward zero.
 TEST_F(drawing_renderer, negative_and_odd_coordinates_truncate_toward_zero) {
-    write_file("point.dot", join({record('S', -7, 9), end_marker}));
+    write_file("point.dot", join({record_bytes('S', -7, 9), end_marker}));
     struct expected_point {
         std::int16_t scale_mode, x, y;
     };
@@ -257,8 +242,8 @@ TEST_F(drawing_renderer, one_beep_per_call_for_a_missing_file) {
 
 // A fill read before the lines around its point floods what the screen holds then.
 TEST_F(drawing_renderer, fill_before_its_lines_floods_the_screen) {
-    write_file("early.dot", join({record('F', 50, 50), record('S', 10, 10), record('N', 90, 10),
-                                  end_marker}));
+    write_file("early.dot", join({record_bytes('F', 50, 50), record_bytes('S', 10, 10),
+                                  record_bytes('N', 90, 10), end_marker}));
     draw_drawing(0, 0, 5, 1, 1, 12, "early.dot");
     EXPECT_EQ(count_pixels(12), 640 * 480 - 81);
 }

@@ -8,28 +8,14 @@
 
 #include "gfx/gfx.h"
 #include "platform/headless.h"
+#include "tests/support/support.h"
 
 namespace {
 
-const std::uint8_t checker_pattern[8] = {0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33};
-
 class gfx_drawing : public ::testing::Test {
 protected:
-    void SetUp() override {
-        headless_reset();
-        registerbgidriver(&egavga_driver_image);
-        std::int16_t driver = detect_driver;
-        std::int16_t mode = 0;
-        initgraph(&driver, &mode, "");
-        ASSERT_EQ(graphresult(), gr_ok);
-    }
+    void SetUp() override { ASSERT_EQ(start_bare_graphics(), gr_ok); }
 };
-
-std::uint8_t pixel(int x, int y) { return gfx_framebuffer()[y * screen_width + x]; }
-
-std::vector<std::uint8_t> screen_copy() {
-    return {gfx_framebuffer(), gfx_framebuffer() + screen_width * screen_height};
-}
 
 // The rectangle of the screen with top-left (left, top) must read as `rows`, one hex digit per
 // pixel's colour number. Reports every pixel that differs.
@@ -38,27 +24,11 @@ void expect_picture(int left, int top, std::initializer_list<const char*> rows) 
     for (const char* row : rows) {
         for (int i = 0; row[i]; ++i) {
             const int expected = std::stoi(std::string(1, row[i]), nullptr, 16);
-            EXPECT_EQ(pixel(left + i, y), expected) << "pixel (" << left + i << ", " << y << ")";
+            EXPECT_EQ(screen_pixel(left + i, y), expected)
+                << "pixel (" << left + i << ", " << y << ")";
         }
         ++y;
     }
-}
-
-// Lists the first pixel where two screens differ, or "none".
-std::string first_difference(const std::vector<std::uint8_t>& a,
-                             const std::vector<std::uint8_t>& b) {
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return "(" + std::to_string(i % screen_width) + ", " +
-                   std::to_string(i / screen_width) + "): " + std::to_string(a[i]) + " vs " +
-                   std::to_string(b[i]);
-    return "none";
-}
-
-// A background where every pixel differs from its neighbours, so that XOR damage shows.
-void paint_busy_background() {
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) putpixel(x, y, (x * 7 + y * 3) % 16);
 }
 
 TEST_F(gfx_drawing, bar_fills_inclusive_corners_without_outline) {
@@ -118,10 +88,12 @@ TEST_F(gfx_drawing, line_and_its_reverse_cover_the_same_pixels) {
         const std::vector<std::uint8_t> forward = screen_copy();
         bar(0, 0, 639, 479);
         line(s.x2, s.y2, s.x1, s.y1);
-        EXPECT_EQ(first_difference(forward, screen_copy()), "none")
+        EXPECT_EQ(first_difference(forward, screen_copy()), "")
             << "line (" << s.x1 << ", " << s.y1 << ")-(" << s.x2 << ", " << s.y2 << ")";
-        EXPECT_EQ(pixel(s.x1, s.y1), 15) << "start of line to (" << s.x2 << ", " << s.y2 << ")";
-        EXPECT_EQ(pixel(s.x2, s.y2), 15) << "end of line from (" << s.x1 << ", " << s.y1 << ")";
+        EXPECT_EQ(screen_pixel(s.x1, s.y1), 15)
+            << "start of line to (" << s.x2 << ", " << s.y2 << ")";
+        EXPECT_EQ(screen_pixel(s.x2, s.y2), 15)
+            << "end of line from (" << s.x1 << ", " << s.y1 << ")";
     }
 }
 
@@ -183,7 +155,7 @@ TEST_F(gfx_drawing, colours_above_15_are_taken_modulo_16) {
     setcolor(17);
     EXPECT_EQ(getcolor(), 1);
     putpixel(0, 0, 30);
-    EXPECT_EQ(pixel(0, 0), 14);
+    EXPECT_EQ(screen_pixel(0, 0), 14);
 }
 
 // The placement box of the dinosaur: four XOR lines, drawn twice.
@@ -192,7 +164,7 @@ TEST_F(gfx_drawing, xor_box_of_four_lines_drawn_twice_restores_every_pixel) {
         std::int16_t left, top, right, bottom;
     };
     const box boxes[] = {{100, 20, 385, 270}, {81, 1, 82, 300}, {300, 300, 300, 310}, {5, 6, 5, 6}};
-    paint_busy_background();
+    paint_busy_screen();
     const std::vector<std::uint8_t> before = screen_copy();
     setcolor(14);
     setwritemode(1);
@@ -203,26 +175,26 @@ TEST_F(gfx_drawing, xor_box_of_four_lines_drawn_twice_restores_every_pixel) {
             line(b.right, b.bottom, b.left, b.bottom);
             line(b.left, b.bottom, b.left, b.top);
             if (pass == 0 && b.left + 1 < b.right) {
-                EXPECT_EQ(pixel(b.left + 1, b.top), before[b.top * screen_width + b.left + 1] ^ 14)
+                EXPECT_EQ(screen_pixel(b.left + 1, b.top), pixel_of(before, b.left + 1, b.top) ^ 14)
                     << "the box at (" << b.left << ", " << b.top << ") was not drawn";
             }
         }
-        EXPECT_EQ(first_difference(before, screen_copy()), "none")
+        EXPECT_EQ(first_difference(before, screen_copy()), "")
             << "box (" << b.left << ", " << b.top << ")-(" << b.right << ", " << b.bottom << ")";
     }
 }
 
 TEST_F(gfx_drawing, xor_rectangle_and_circle_drawn_twice_restore_every_pixel) {
-    paint_busy_background();
+    paint_busy_screen();
     const std::vector<std::uint8_t> before = screen_copy();
     setcolor(9);
     setwritemode(1);
     rectangle(10, 10, 50, 30);
     circle(100, 100, 17);
-    EXPECT_NE(first_difference(before, screen_copy()), "none");
+    EXPECT_NE(first_difference(before, screen_copy()), "");
     rectangle(10, 10, 50, 30);
     circle(100, 100, 17);
-    EXPECT_EQ(first_difference(before, screen_copy()), "none");
+    EXPECT_EQ(first_difference(before, screen_copy()), "");
 }
 
 TEST_F(gfx_drawing, copy_mode_after_xor_overwrites_again) {
@@ -238,16 +210,16 @@ TEST_F(gfx_drawing, copy_mode_after_xor_overwrites_again) {
 
 TEST_F(gfx_drawing, fill_pattern_is_aligned_to_the_screen_not_the_viewport) {
     setviewport(13, 7, 60, 40, 1);
-    setfillpattern(checker_pattern, 12);
+    setfillpattern(checker_rows, 12);
     bar(0, 0, 40, 30);
     for (int y = 7; y <= 37; ++y) {
         for (int x = 13; x <= 53; ++x) {
-            const bool set = (checker_pattern[y % 8] >> (7 - x % 8)) & 1;
-            ASSERT_EQ(pixel(x, y), set ? 12 : 0) << "pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(screen_pixel(x, y), pattern_pixel(checker_rows, 12, x, y))
+                << "pixel (" << x << ", " << y << ")";
         }
     }
-    EXPECT_EQ(pixel(14, 7), pixel(22, 7));
-    EXPECT_EQ(pixel(14, 7), pixel(14, 15));
+    EXPECT_EQ(screen_pixel(14, 7), screen_pixel(22, 7));
+    EXPECT_EQ(screen_pixel(14, 7), screen_pixel(14, 15));
 }
 
 TEST_F(gfx_drawing, fill_pattern_bytes_are_copied) {
@@ -269,18 +241,18 @@ TEST_F(gfx_drawing, empty_fill_style_fills_with_colour_0) {
 TEST_F(gfx_drawing, circle_has_its_radius_on_both_axes) {
     setcolor(10);
     circle(50, 40, 10);
-    EXPECT_EQ(pixel(60, 40), 10);
-    EXPECT_EQ(pixel(40, 40), 10);
-    EXPECT_EQ(pixel(50, 30), 10);
-    EXPECT_EQ(pixel(50, 50), 10);
-    EXPECT_EQ(pixel(61, 40), 0);
-    EXPECT_EQ(pixel(39, 40), 0);
-    EXPECT_EQ(pixel(50, 29), 0);
-    EXPECT_EQ(pixel(50, 51), 0);
-    EXPECT_EQ(pixel(50, 40), 0);
+    EXPECT_EQ(screen_pixel(60, 40), 10);
+    EXPECT_EQ(screen_pixel(40, 40), 10);
+    EXPECT_EQ(screen_pixel(50, 30), 10);
+    EXPECT_EQ(screen_pixel(50, 50), 10);
+    EXPECT_EQ(screen_pixel(61, 40), 0);
+    EXPECT_EQ(screen_pixel(39, 40), 0);
+    EXPECT_EQ(screen_pixel(50, 29), 0);
+    EXPECT_EQ(screen_pixel(50, 51), 0);
+    EXPECT_EQ(screen_pixel(50, 40), 0);
     for (int y = 25; y <= 55; ++y)
         for (int x = 35; x <= 65; ++x)
-            if (pixel(x, y) == 10) {
+            if (screen_pixel(x, y) == 10) {
                 const double distance = std::hypot(x - 50, y - 40);
                 EXPECT_NEAR(distance, 10.0, 0.75) << "pixel (" << x << ", " << y << ")";
             }
@@ -311,8 +283,8 @@ TEST_F(gfx_drawing, arc_end_points_are_drawn_and_reported) {
                                  " r " + std::to_string(c.radius);
         EXPECT_EQ(coords.x, 200) << name;
         EXPECT_EQ(coords.y, 200) << name;
-        EXPECT_EQ(pixel(coords.xstart, coords.ystart), 6) << name << " start";
-        EXPECT_EQ(pixel(coords.xend, coords.yend), 6) << name << " end";
+        EXPECT_EQ(screen_pixel(coords.xstart, coords.ystart), 6) << name << " start";
+        EXPECT_EQ(screen_pixel(coords.xend, coords.yend), 6) << name << " end";
         const double start_radians = c.start * 3.14159265358979 / 180;
         EXPECT_NEAR(coords.xstart, 200 + c.radius * std::cos(start_radians), 1.5) << name;
         EXPECT_NEAR(coords.ystart, 200 - c.radius * std::sin(start_radians), 1.5) << name;
@@ -322,10 +294,10 @@ TEST_F(gfx_drawing, arc_end_points_are_drawn_and_reported) {
 TEST_F(gfx_drawing, arc_draws_only_between_its_angles) {
     setcolor(6);
     arc(100, 100, 0, 90, 20);
-    EXPECT_EQ(pixel(120, 100), 6);  // 0 degrees: right
-    EXPECT_EQ(pixel(100, 80), 6);   // 90 degrees: up
-    EXPECT_EQ(pixel(80, 100), 0);   // 180 degrees
-    EXPECT_EQ(pixel(100, 120), 0);  // 270 degrees
+    EXPECT_EQ(screen_pixel(120, 100), 6);  // 0 degrees: right
+    EXPECT_EQ(screen_pixel(100, 80), 6);   // 90 degrees: up
+    EXPECT_EQ(screen_pixel(80, 100), 0);   // 180 degrees
+    EXPECT_EQ(screen_pixel(100, 120), 0);  // 270 degrees
 }
 
 // The smiling mouth of the Yes face: two arcs joined at their ends make a closed band.
@@ -342,34 +314,34 @@ TEST_F(gfx_drawing, mouth_band_of_two_arcs_closes_for_a_fill) {
     line(lower.xstart, lower.ystart, upper.xstart, upper.ystart);
     line(lower.xend, lower.yend, upper.xend, upper.yend);
     floodfill(290, 198, 7);
-    EXPECT_EQ(pixel(290, 198), 7);
-    EXPECT_EQ(pixel(290, 176), 0) << "the band fill leaked into the face";
-    EXPECT_EQ(pixel(290, 205), 0) << "the band fill leaked below the mouth";
+    EXPECT_EQ(screen_pixel(290, 198), 7);
+    EXPECT_EQ(screen_pixel(290, 176), 0) << "the band fill leaked into the face";
+    EXPECT_EQ(screen_pixel(290, 205), 0) << "the band fill leaked below the mouth";
 }
 
 TEST_F(gfx_drawing, fillellipse_fills_inside_and_outlines_in_the_current_colour) {
     setcolor(1);
     setfillstyle(1, 14);
     fillellipse(50, 50, 4, 10);
-    EXPECT_EQ(pixel(50, 50), 14);
-    EXPECT_EQ(pixel(52, 45), 14);
-    EXPECT_EQ(pixel(54, 50), 1);
-    EXPECT_EQ(pixel(46, 50), 1);
-    EXPECT_EQ(pixel(50, 40), 1);
-    EXPECT_EQ(pixel(50, 60), 1);
-    EXPECT_EQ(pixel(55, 50), 0);
-    EXPECT_EQ(pixel(45, 50), 0);
-    EXPECT_EQ(pixel(50, 39), 0);
-    EXPECT_EQ(pixel(50, 61), 0);
+    EXPECT_EQ(screen_pixel(50, 50), 14);
+    EXPECT_EQ(screen_pixel(52, 45), 14);
+    EXPECT_EQ(screen_pixel(54, 50), 1);
+    EXPECT_EQ(screen_pixel(46, 50), 1);
+    EXPECT_EQ(screen_pixel(50, 40), 1);
+    EXPECT_EQ(screen_pixel(50, 60), 1);
+    EXPECT_EQ(screen_pixel(55, 50), 0);
+    EXPECT_EQ(screen_pixel(45, 50), 0);
+    EXPECT_EQ(screen_pixel(50, 39), 0);
+    EXPECT_EQ(screen_pixel(50, 61), 0);
 }
 
 TEST_F(gfx_drawing, flat_fillellipse_reaches_its_x_radius) {
     setcolor(2);
     setfillstyle(1, 3);
     fillellipse(50, 50, 12, 1);
-    EXPECT_EQ(pixel(62, 50), 2);
-    EXPECT_EQ(pixel(38, 50), 2);
-    EXPECT_EQ(pixel(63, 50), 0);
+    EXPECT_EQ(screen_pixel(62, 50), 2);
+    EXPECT_EQ(screen_pixel(38, 50), 2);
+    EXPECT_EQ(screen_pixel(63, 50), 0);
 }
 
 // The down-pointing arrow head of the Save picture.
@@ -378,17 +350,17 @@ TEST_F(gfx_drawing, fillpoly_fills_inside_then_outlines) {
     setfillstyle(1, 6);
     const std::int16_t head[] = {40, 32, 56, 32, 48, 52};
     fillpoly(3, head);
-    EXPECT_EQ(pixel(48, 40), 6);
-    EXPECT_EQ(pixel(48, 33), 6);
-    EXPECT_EQ(pixel(40, 32), 1);
-    EXPECT_EQ(pixel(56, 32), 1);
-    EXPECT_EQ(pixel(48, 52), 1);
-    EXPECT_EQ(pixel(48, 32), 1);
-    EXPECT_EQ(pixel(48, 53), 0);
-    EXPECT_EQ(pixel(39, 32), 0);
-    EXPECT_EQ(pixel(48, 31), 0);
+    EXPECT_EQ(screen_pixel(48, 40), 6);
+    EXPECT_EQ(screen_pixel(48, 33), 6);
+    EXPECT_EQ(screen_pixel(40, 32), 1);
+    EXPECT_EQ(screen_pixel(56, 32), 1);
+    EXPECT_EQ(screen_pixel(48, 52), 1);
+    EXPECT_EQ(screen_pixel(48, 32), 1);
+    EXPECT_EQ(screen_pixel(48, 53), 0);
+    EXPECT_EQ(screen_pixel(39, 32), 0);
+    EXPECT_EQ(screen_pixel(48, 31), 0);
     // Every pixel between the edges on a middle row is filled or outline.
-    for (int x = 45; x <= 51; ++x) EXPECT_NE(pixel(x, 40), 0) << "pixel (" << x << ", 40)";
+    for (int x = 45; x <= 51; ++x) EXPECT_NE(screen_pixel(x, 40), 0) << "pixel (" << x << ", 40)";
 }
 
 TEST_F(gfx_drawing, fillpoly_with_a_repeated_first_point_is_the_same_polygon) {
@@ -402,7 +374,7 @@ TEST_F(gfx_drawing, fillpoly_with_a_repeated_first_point_is_the_same_polygon) {
     setfillstyle(1, 6);
     const std::int16_t closed_head[] = {48, 0, 56, 20, 40, 20, 48, 0};
     fillpoly(4, closed_head);
-    EXPECT_EQ(first_difference(open_screen, screen_copy()), "none");
+    EXPECT_EQ(first_difference(open_screen, screen_copy()), "");
 }
 
 TEST_F(gfx_drawing, setlinestyle_is_recorded_and_lines_stay_solid_and_thin) {

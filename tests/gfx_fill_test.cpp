@@ -8,42 +8,14 @@
 
 #include "gfx/gfx.h"
 #include "platform/headless.h"
+#include "tests/support/support.h"
 
 namespace {
 
-const std::uint8_t checker_pattern[8] = {0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33};
-
 class gfx_fill : public ::testing::Test {
 protected:
-    void SetUp() override {
-        headless_reset();
-        registerbgidriver(&egavga_driver_image);
-        std::int16_t driver = detect_driver;
-        std::int16_t mode = 0;
-        initgraph(&driver, &mode, "");
-        ASSERT_EQ(graphresult(), gr_ok);
-    }
+    void SetUp() override { ASSERT_EQ(start_bare_graphics(), gr_ok); }
 };
-
-std::uint8_t pixel(int x, int y) { return gfx_framebuffer()[y * screen_width + x]; }
-
-std::vector<std::uint8_t> screen_copy() {
-    return {gfx_framebuffer(), gfx_framebuffer() + screen_width * screen_height};
-}
-
-std::string first_difference(const std::vector<std::uint8_t>& expected,
-                             const std::vector<std::uint8_t>& actual) {
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        if (expected[i] != actual[i])
-            return "pixel (" + std::to_string(i % screen_width) + ", " +
-                   std::to_string(i / screen_width) + ") is " + std::to_string(actual[i]) +
-                   ", expected " + std::to_string(expected[i]);
-    return "none";
-}
-
-std::uint8_t pattern_colour(const std::uint8_t* pattern, std::uint8_t colour, int x, int y) {
-    return ((pattern[y % 8] >> (7 - x % 8)) & 1) ? colour : 0;
-}
 
 // What the fill must do, computed the slow obvious way: breadth first over 4-neighbours inside
 // the clip rectangle, on a copy of the screen.
@@ -70,8 +42,8 @@ std::vector<std::uint8_t> reference_fill(std::vector<std::uint8_t> screen, int s
     for (std::size_t i = 0; i < screen.size(); ++i)
         if (seen[i])
             screen[i] = pattern
-                            ? pattern_colour(pattern, colour, static_cast<int>(i % screen_width),
-                                             static_cast<int>(i / screen_width))
+                            ? pattern_pixel(pattern, colour, static_cast<int>(i % screen_width),
+                                            static_cast<int>(i / screen_width))
                             : colour;
     return screen;
 }
@@ -107,7 +79,7 @@ TEST_F(gfx_fill, fills_the_inside_of_a_border_and_nothing_else) {
             const bool on_border = on_upright_edge || on_level_edge;
             const bool inside = x > 10 && x < 20 && y > 10 && y < 15;
             const int expected = on_border ? 1 : inside ? 4 : 0;
-            EXPECT_EQ(pixel(x, y), expected) << "pixel (" << x << ", " << y << ")";
+            EXPECT_EQ(screen_pixel(x, y), expected) << "pixel (" << x << ", " << y << ")";
         }
 }
 
@@ -118,8 +90,8 @@ TEST_F(gfx_fill, fills_every_pixel_that_is_not_the_border_colour) {
     putpixel(4, 5, 12);
     setfillstyle(1, 2);
     floodfill(5, 5, 1);
-    EXPECT_EQ(pixel(3, 3), 2);
-    EXPECT_EQ(pixel(4, 5), 2);
+    EXPECT_EQ(screen_pixel(3, 3), 2);
+    EXPECT_EQ(screen_pixel(4, 5), 2);
 }
 
 TEST_F(gfx_fill, seed_on_a_border_pixel_fills_nothing) {
@@ -128,7 +100,7 @@ TEST_F(gfx_fill, seed_on_a_border_pixel_fills_nothing) {
     const std::vector<std::uint8_t> before = screen_copy();
     setfillstyle(1, 4);
     floodfill(10, 12, 1);
-    EXPECT_EQ(first_difference(before, screen_copy()), "none");
+    EXPECT_EQ(first_difference(before, screen_copy()), "");
 }
 
 TEST_F(gfx_fill, seed_outside_the_viewport_fills_nothing) {
@@ -137,7 +109,7 @@ TEST_F(gfx_fill, seed_outside_the_viewport_fills_nothing) {
     const std::vector<std::uint8_t> before = screen_copy();
     floodfill(-1, 5, 1);
     floodfill(5, 101, 1);
-    EXPECT_EQ(first_difference(before, screen_copy()), "none");
+    EXPECT_EQ(first_difference(before, screen_copy()), "");
 }
 
 TEST_F(gfx_fill, fill_stays_inside_the_viewport) {
@@ -147,7 +119,7 @@ TEST_F(gfx_fill, fill_stays_inside_the_viewport) {
     for (int y = 40; y <= 70; ++y)
         for (int x = 90; x <= 140; ++x) {
             const bool inside = x >= 100 && x <= 130 && y >= 50 && y <= 60;
-            ASSERT_EQ(pixel(x, y), inside ? 9 : 0) << "pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(screen_pixel(x, y), inside ? 9 : 0) << "pixel (" << x << ", " << y << ")";
         }
 }
 
@@ -157,9 +129,9 @@ TEST_F(gfx_fill, does_not_leak_through_a_diagonal_line) {
     line(0, 0, 100, 100);
     setfillstyle(1, 5);
     floodfill(50, 10, 1);
-    EXPECT_EQ(pixel(50, 10), 5);
-    EXPECT_EQ(pixel(10, 50), 0) << "the fill crossed the diagonal";
-    EXPECT_EQ(pixel(49, 51), 0) << "the fill crossed the diagonal";
+    EXPECT_EQ(screen_pixel(50, 10), 5);
+    EXPECT_EQ(screen_pixel(10, 50), 0) << "the fill crossed the diagonal";
+    EXPECT_EQ(screen_pixel(49, 51), 0) << "the fill crossed the diagonal";
 }
 
 // Grey (colour 0) region, checkered fill: the pattern's 0-bits are the region's own colour, so
@@ -167,14 +139,14 @@ TEST_F(gfx_fill, does_not_leak_through_a_diagonal_line) {
 TEST_F(gfx_fill, pattern_whose_background_is_the_region_colour_fills_the_whole_region) {
     setcolor(1);
     rectangle(80, 0, 639, 479);
-    setfillpattern(checker_pattern, 12);
+    setfillpattern(checker_rows, 12);
     floodfill(300, 200, 1);
     for (int y = 1; y <= 478; ++y)
         for (int x = 81; x <= 638; ++x)
-            ASSERT_EQ(pixel(x, y), pattern_colour(checker_pattern, 12, x, y))
+            ASSERT_EQ(screen_pixel(x, y), pattern_pixel(checker_rows, 12, x, y))
                 << "pixel (" << x << ", " << y << ")";
-    EXPECT_EQ(pixel(80, 100), 1);
-    EXPECT_EQ(pixel(50, 100), 0);
+    EXPECT_EQ(screen_pixel(80, 100), 1);
+    EXPECT_EQ(screen_pixel(50, 100), 0);
 }
 
 TEST_F(gfx_fill, pattern_fill_over_its_own_colour_fills_the_whole_region) {
@@ -182,11 +154,11 @@ TEST_F(gfx_fill, pattern_fill_over_its_own_colour_fills_the_whole_region) {
     bar(0, 0, 639, 479);
     setcolor(1);
     rectangle(5, 5, 60, 40);
-    setfillpattern(checker_pattern, 12);
+    setfillpattern(checker_rows, 12);
     floodfill(30, 20, 1);
     for (int y = 6; y <= 39; ++y)
         for (int x = 6; x <= 59; ++x)
-            ASSERT_EQ(pixel(x, y), pattern_colour(checker_pattern, 12, x, y))
+            ASSERT_EQ(screen_pixel(x, y), pattern_pixel(checker_rows, 12, x, y))
                 << "pixel (" << x << ", " << y << ")";
 }
 
@@ -195,19 +167,19 @@ TEST_F(gfx_fill, the_whole_screen_fills_without_a_border) {
     floodfill(320, 240, 1);
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x)
-            ASSERT_EQ(pixel(x, y), 15) << "pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(screen_pixel(x, y), 15) << "pixel (" << x << ", " << y << ")";
 }
 
 TEST_F(gfx_fill, a_second_fill_of_a_filled_region_in_another_colour_refills_it) {
     setcolor(1);
     rectangle(10, 10, 30, 30);
-    setfillpattern(checker_pattern, 3);
+    setfillpattern(checker_rows, 3);
     floodfill(20, 20, 1);
     setfillstyle(1, 14);
     floodfill(20, 20, 1);
     for (int y = 11; y <= 29; ++y)
         for (int x = 11; x <= 29; ++x)
-            ASSERT_EQ(pixel(x, y), 14) << "pixel (" << x << ", " << y << ")";
+            ASSERT_EQ(screen_pixel(x, y), 14) << "pixel (" << x << ", " << y << ")";
 }
 
 TEST_F(gfx_fill, agrees_with_the_reference_fill_on_mazes) {
@@ -229,19 +201,19 @@ TEST_F(gfx_fill, agrees_with_the_reference_fill_on_mazes) {
         scatter_borders(c.seed, 1, c.density);
         const std::uint8_t colour = 10;
         if (c.patterned)
-            setfillpattern(checker_pattern, colour);
+            setfillpattern(checker_rows, colour);
         else
             setfillstyle(1, colour);
         const int seed_x = (c.left + c.right) / 2;
         const int seed_y = (c.top + c.bottom) / 2;
         putpixel(static_cast<std::int16_t>(seed_x), static_cast<std::int16_t>(seed_y), 15);
         const std::vector<std::uint8_t> expected = reference_fill(
-            screen_copy(), seed_x, seed_y, 1, c.patterned ? checker_pattern : nullptr, colour,
+            screen_copy(), seed_x, seed_y, 1, c.patterned ? checker_rows : nullptr, colour,
             c.left, c.top, c.right, c.bottom);
         setviewport(c.left, c.top, c.right, c.bottom, 1);
         floodfill(static_cast<std::int16_t>(seed_x - c.left),
                   static_cast<std::int16_t>(seed_y - c.top), 1);
-        EXPECT_EQ(first_difference(expected, screen_copy()), "none") << "maze " << c.seed;
+        EXPECT_EQ(first_difference(expected, screen_copy()), "") << "maze " << c.seed;
     }
 }
 

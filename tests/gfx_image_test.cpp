@@ -6,46 +6,19 @@
 
 #include "gfx/gfx.h"
 #include "platform/headless.h"
+#include "tests/support/support.h"
 
 namespace {
 
 class gfx_image : public ::testing::Test {
 protected:
-    void SetUp() override {
-        headless_reset();
-        registerbgidriver(&egavga_driver_image);
-        std::int16_t driver = detect_driver;
-        std::int16_t mode = 0;
-        initgraph(&driver, &mode, "");
-        ASSERT_EQ(graphresult(), gr_ok);
-    }
+    void SetUp() override { ASSERT_EQ(start_bare_graphics(), gr_ok); }
 };
-
-std::uint8_t pixel(int x, int y) { return gfx_framebuffer()[y * screen_width + x]; }
-
-std::vector<std::uint8_t> screen_copy() {
-    return {gfx_framebuffer(), gfx_framebuffer() + screen_width * screen_height};
-}
-
-std::string first_difference(const std::vector<std::uint8_t>& expected,
-                             const std::vector<std::uint8_t>& actual) {
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        if (expected[i] != actual[i])
-            return "pixel (" + std::to_string(i % screen_width) + ", " +
-                   std::to_string(i / screen_width) + ") is " + std::to_string(actual[i]) +
-                   ", expected " + std::to_string(expected[i]);
-    return "none";
-}
 
 void clear_screen(std::int16_t colour) {
     setviewport(0, 0, 639, 479, 1);
     setfillstyle(1, colour);
     bar(0, 0, 639, 479);
-}
-
-void paint_busy_background() {
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) putpixel(x, y, (x * 5 + y * 3 + x / 7) % 16);
 }
 
 std::vector<std::uint8_t> take_image(std::int16_t left, std::int16_t top, std::int16_t right,
@@ -124,7 +97,7 @@ TEST_F(gfx_image, imagesize_reports_0xffff_from_65536_bytes_on) {
 TEST_F(gfx_image, getimage_then_putimage_restores_rectangles_of_every_width) {
     for (std::int16_t width = 1; width <= 19; ++width) {
         clear_screen(0);
-        paint_busy_background();
+        paint_busy_screen();
         const std::vector<std::uint8_t> before = screen_copy();
         const auto left = static_cast<std::int16_t>(37 + width);
         const std::vector<std::uint8_t> record =
@@ -135,24 +108,24 @@ TEST_F(gfx_image, getimage_then_putimage_restores_rectangles_of_every_width) {
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 80; ++x) {
                 const bool inside = x >= left && x < left + width && y >= 11 && y <= 23;
-                ASSERT_EQ(pixel(x, y), inside ? before[y * screen_width + x] : 0)
+                ASSERT_EQ(screen_pixel(x, y), inside ? before[y * screen_width + x] : 0)
                     << "width " << width << ", pixel (" << x << ", " << y << ")";
             }
     }
 }
 
 TEST_F(gfx_image, canvas_strip_round_trip_is_exact) {
-    paint_busy_background();
+    paint_busy_screen();
     const std::vector<std::uint8_t> before = screen_copy();
     const std::vector<std::uint8_t> record = take_image(80, 320, 639, 479);
     setfillstyle(1, 15);
     bar(80, 320, 639, 479);
     putimage(80, 320, record.data(), 0);
-    EXPECT_EQ(first_difference(before, screen_copy()), "none");
+    EXPECT_EQ(first_difference(before, screen_copy()), "");
 }
 
 TEST_F(gfx_image, images_are_viewport_relative_but_not_clipped_to_it) {
-    paint_busy_background();
+    paint_busy_screen();
     const std::vector<std::uint8_t> before = screen_copy();
     setviewport(200, 100, 210, 110, 1);
     const std::vector<std::uint8_t> record = take_image(-10, -5, 30, 20);
@@ -163,7 +136,7 @@ TEST_F(gfx_image, images_are_viewport_relative_but_not_clipped_to_it) {
     putimage(-10, -5, record.data(), 0);
     for (int y = 95; y <= 120; ++y)
         for (int x = 190; x <= 230; ++x)
-            ASSERT_EQ(pixel(x, y), before[y * screen_width + x])
+            ASSERT_EQ(screen_pixel(x, y), before[y * screen_width + x])
                 << "pixel (" << x << ", " << y << ")";
 }
 
@@ -183,12 +156,12 @@ TEST_F(gfx_image, putimage_draws_nothing_when_it_would_pass_a_side_edge) {
     clear_screen(0);
     const std::vector<std::uint8_t> blank = screen_copy();
     putimage(631, 10, record.data(), 0);
-    EXPECT_EQ(first_difference(blank, screen_copy()), "none") << "one pixel past the right edge";
+    EXPECT_EQ(first_difference(blank, screen_copy()), "") << "one pixel past the right edge";
     putimage(-1, 10, record.data(), 0);
-    EXPECT_EQ(first_difference(blank, screen_copy()), "none") << "one pixel past the left edge";
+    EXPECT_EQ(first_difference(blank, screen_copy()), "") << "one pixel past the left edge";
     putimage(630, 10, record.data(), 0);
-    EXPECT_EQ(pixel(630, 10), 9);
-    EXPECT_EQ(pixel(639, 14), 9);
+    EXPECT_EQ(screen_pixel(630, 10), 9);
+    EXPECT_EQ(screen_pixel(639, 14), 9);
 }
 
 TEST_F(gfx_image, putimage_cuts_rows_below_the_bottom_edge) {
@@ -197,12 +170,12 @@ TEST_F(gfx_image, putimage_cuts_rows_below_the_bottom_edge) {
     const std::vector<std::uint8_t> record = take_image(0, 0, 9, 4);
     clear_screen(0);
     putimage(100, 477, record.data(), 0);
-    EXPECT_EQ(pixel(103, 477), 1);
-    EXPECT_EQ(pixel(103, 478), 2);
-    EXPECT_EQ(pixel(103, 479), 3);
+    EXPECT_EQ(screen_pixel(103, 477), 1);
+    EXPECT_EQ(screen_pixel(103, 478), 2);
+    EXPECT_EQ(screen_pixel(103, 479), 3);
     for (int x = 95; x <= 115; ++x)
         for (int y = 0; y <= 2; ++y)
-            EXPECT_EQ(pixel(x, y), 0) << "pixel (" << x << ", " << y << ")";
+            EXPECT_EQ(screen_pixel(x, y), 0) << "pixel (" << x << ", " << y << ")";
 }
 
 TEST_F(gfx_image, putimage_operations_combine_with_the_screen) {
@@ -220,9 +193,9 @@ TEST_F(gfx_image, putimage_operations_combine_with_the_screen) {
         putimage(20, 30, record.data(), c.operation);
         for (int y = 30; y <= 32; ++y)
             for (int x = 20; x <= 32; ++x)
-                ASSERT_EQ(pixel(x, y), c.result)
+                ASSERT_EQ(screen_pixel(x, y), c.result)
                     << "operation " << c.operation << ", pixel (" << x << ", " << y << ")";
-        EXPECT_EQ(pixel(33, 30), 0b1010) << "operation " << c.operation;
+        EXPECT_EQ(screen_pixel(33, 30), 0b1010) << "operation " << c.operation;
     }
 }
 

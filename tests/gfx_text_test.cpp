@@ -8,24 +8,18 @@
 #include "gfx/gfx.h"
 #include "platform/headless.h"
 #include "platform/rom_font.h"
+#include "tests/support/support.h"
 
 namespace {
 
 class gfx_text : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless_reset();
-        registerbgidriver(&egavga_driver_image);
+        ASSERT_EQ(start_bare_graphics(), gr_ok);
         ASSERT_EQ(registerfarbgifont(&triplex_font_image), triplex_font);
         ASSERT_EQ(registerfarbgifont(&sans_serif_font_image), sans_serif_font);
-        std::int16_t driver = detect_driver;
-        std::int16_t mode = 0;
-        initgraph(&driver, &mode, "");
-        ASSERT_EQ(graphresult(), gr_ok);
     }
 };
-
-std::uint8_t pixel(int x, int y) { return gfx_framebuffer()[y * screen_width + x]; }
 
 struct ink_box {
     int left = screen_width, top = screen_height, right = -1, bottom = -1;
@@ -36,7 +30,7 @@ ink_box find_ink() {
     ink_box box;
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x)
-            if (pixel(x, y) != 0) {
+            if (screen_pixel(x, y) != 0) {
                 box.left = std::min(box.left, x);
                 box.right = std::max(box.right, x);
                 box.top = std::min(box.top, y);
@@ -55,7 +49,7 @@ void expect_bitmap_glyph(char character, int left, int top, int scale, std::uint
             const int row = (y - top) / scale;
             const bool in_cell = x >= left && y >= top && column < 8 && row < 8;
             const bool ink = in_cell && ((rows[row] >> (7 - column)) & 1);
-            ASSERT_EQ(pixel(x, y), ink ? colour : 0)
+            ASSERT_EQ(screen_pixel(x, y), ink ? colour : 0)
                 << "glyph '" << character << "' pixel (" << x << ", " << y << ")";
         }
 }
@@ -95,7 +89,7 @@ TEST_F(gfx_text, bitmap_text_is_relative_to_the_viewport_and_clipped_to_it) {
             const bool second_glyph_ink =
                 x >= 108 && x <= 111 && y >= 100 && y < 108 &&
                 ((rom_font_8x8['M'][y - 100] >> (7 - (x - 108))) & 1);
-            EXPECT_EQ(pixel(x, y), first_glyph_ink || second_glyph_ink ? 15 : 0)
+            EXPECT_EQ(screen_pixel(x, y), first_glyph_ink || second_glyph_ink ? 15 : 0)
                 << "pixel (" << x << ", " << y << ")";
         }
 }

@@ -1,8 +1,6 @@
 // PRINT: the printer menu, the status check with its error window, and what reaches the printer.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -31,10 +29,6 @@ void start_print_test(const std::string& folder) {
     mouse_show();
 }
 
-std::vector<std::uint8_t> screen_copy() {
-    return std::vector<std::uint8_t>(gfx_framebuffer(), gfx_framebuffer() + 640 * 480);
-}
-
 // The smallest box around every pixel of `colour` within (left, top)-(right, bottom).
 struct box {
     int left = 9999, top = 9999, right = -1, bottom = -1;
@@ -56,7 +50,7 @@ box colour_box(int colour, int left, int top, int right, int bottom) {
 
 TEST(PrintCommandTest, TheMenuShowsFourGreyBarsWithCentredLabels) {
     start_print_test("print_menu");
-    const std::vector<std::uint8_t> before = screen_copy();
+    const screen_image before = screen_copy();
     script_checkpoint([] {
         save_screenshot("print_menu");
         for (int top : {epson_top, ibm_top, laserjet_top, exit_top}) {
@@ -100,7 +94,7 @@ TEST(PrintCommandTest, TheMenuShowsFourGreyBarsWithCentredLabels) {
     });
     script_click(300, exit_top + 10);
     EXPECT_EQ(run_until_idle([] { print_picture(); }), -2);
-    EXPECT_EQ(screen_copy(), before);
+    EXPECT_EQ(first_difference(before, screen_copy()), "");
     EXPECT_EQ(mouse_cursor_level(), 0);
     EXPECT_EQ(heap_blocks_in_use(), 0u);
 }
@@ -172,7 +166,7 @@ TEST(PrintCommandTest, WithAGoodStatusTheStatusIsReadTwiceThenThePageGoesOut) {
     const std::int16_t bar_tops[] = {epson_top, ibm_top, laserjet_top};
     for (std::int16_t kind : {printer_epson, printer_ibm, printer_laserjet}) {
         start_print_test("print_good");
-        const std::vector<std::uint8_t> before = screen_copy();
+        const screen_image before = screen_copy();
         std::size_t reads_before_first_byte = 99;
         std::int16_t cursor_while_printing = 99;
         virtual_printer_after_bytes(1, [&] {
@@ -188,7 +182,7 @@ TEST(PrintCommandTest, WithAGoodStatusTheStatusIsReadTwiceThenThePageGoesOut) {
         ASSERT_EQ(text.size(), raster_bytes(kind) + 9) << "kind " << kind;
         EXPECT_EQ(text.substr(raster_bytes(kind)), "\r\n\r\nDino\f") << "kind " << kind;
         EXPECT_EQ(virtual_printer_last_page().pdf_file, "print-0001.pdf");
-        EXPECT_EQ(screen_copy(), before) << "kind " << kind;
+        EXPECT_EQ(first_difference(before, screen_copy()), "") << "kind " << kind;
         EXPECT_EQ(mouse_cursor_level(), 0);
         EXPECT_EQ(heap_blocks_in_use(), 0u);
     }
@@ -218,7 +212,7 @@ void expect_error_window() {
 
 TEST(PrintCommandTest, EscInTheErrorWindowGivesUpWithNothingSent) {
     start_print_test("print_error_esc");
-    const std::vector<std::uint8_t> before = screen_copy();
+    const screen_image before = screen_copy();
     virtual_printer_force_error(true);
     script_click(300, epson_top + 10);
     script_checkpoint(expect_error_window);
@@ -229,14 +223,14 @@ TEST(PrintCommandTest, EscInTheErrorWindowGivesUpWithNothingSent) {
     EXPECT_EQ(run_until_idle([] { print_picture(); }), -2);
     EXPECT_TRUE(virtual_printer_received().empty());
     EXPECT_EQ(virtual_printer_status_reads(), 1u);
-    EXPECT_EQ(screen_copy(), before);
+    EXPECT_EQ(first_difference(before, screen_copy()), "");
     EXPECT_EQ(mouse_cursor_level(), 0);
     EXPECT_EQ(heap_blocks_in_use(), 0u);
 }
 
 TEST(PrintCommandTest, EnterWithTheErrorStillThereEndsQuietlyWithoutASecondWindow) {
     start_print_test("print_error_enter");
-    const std::vector<std::uint8_t> before = screen_copy();
+    const screen_image before = screen_copy();
     virtual_printer_force_error(true);
     script_click(300, laserjet_top + 10);
     script_key(13);
@@ -244,7 +238,7 @@ TEST(PrintCommandTest, EnterWithTheErrorStillThereEndsQuietlyWithoutASecondWindo
     EXPECT_EQ(run_until_idle([] { print_picture(); }), -2);
     EXPECT_TRUE(virtual_printer_received().empty());
     EXPECT_EQ(virtual_printer_status_reads(), 2u);
-    EXPECT_EQ(screen_copy(), before);
+    EXPECT_EQ(first_difference(before, screen_copy()), "");
     EXPECT_EQ(mouse_cursor_level(), 0);
 }
 
@@ -265,13 +259,7 @@ TEST(PrintCommandTest, EnterAfterTheErrorIsMendedPrintsThePage) {
 
 TEST(PrintCommandTest, PrintFromTheToolbarOfTheWholeProgram) {
     enter_scratch_folder("print_whole_program");
-    if (!std::filesystem::exists("redavaz.v8")) {
-        // A silent title sound, in case the recording is not among the data files.
-        std::FILE* sound = std::fopen("redavaz.v8", "wb");
-        const std::vector<char> silence(10500, 0);
-        std::fwrite(silence.data(), 1, silence.size(), sound);
-        std::fclose(sound);
-    }
+    provide_title_sound();
     headless_reset();
     script_wait(20000);
     script_click(40, 326);  // PRINT

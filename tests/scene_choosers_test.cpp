@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <initializer_list>
 #include <vector>
 
 #include "gfx/gfx.h"
@@ -14,61 +13,12 @@
 
 namespace {
 
-struct drawing_record {
-    char opcode;
-    std::int16_t x, y;
-};
-
-// A drawing file of our own in the scratch folder, replacing the catalogue's picture.
-void write_drawing(const char* name, std::initializer_list<drawing_record> records) {
-    std::FILE* file = std::fopen(name, "wb");
-    ASSERT_NE(file, nullptr) << name;
-    for (const drawing_record& record : records) {
-        const unsigned char bytes[5] = {static_cast<unsigned char>(record.opcode),
-                                        static_cast<unsigned char>(record.x & 0xFF),
-                                        static_cast<unsigned char>((record.x >> 8) & 0xFF),
-                                        static_cast<unsigned char>(record.y & 0xFF),
-                                        static_cast<unsigned char>((record.y >> 8) & 0xFF)};
-        std::fwrite(bytes, 1, 5, file);
-    }
-    std::fputc(0xFF, file);
-    std::fclose(file);
-}
-
 // Click ticks only: a drawing file missing from the scratch folder adds error beeps.
 int click_ticks() {
     int ticks = 0;
     for (const recorded_tone& tone : headless_tones())
         if (tone.end_microseconds - tone.start_microseconds == 10000) ++ticks;
     return ticks;
-}
-
-std::vector<std::uint8_t> screen_copy() {
-    const std::uint8_t* pixels = gfx_framebuffer();
-    return {pixels, pixels + screen_width * screen_height};
-}
-
-// A lopsided picture with no two neighbouring rows alike, so that a shifted or partial restore
-// shows.
-void paint_busy_screen() {
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            putpixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                     static_cast<std::int16_t>((x * 7 + y * 3 + x / 13) % 16));
-}
-
-void expect_screen_is(const std::vector<std::uint8_t>& expected, const char* when) {
-    const std::uint8_t* pixels = gfx_framebuffer();
-    int differences = 0;
-    int first = -1;
-    for (int i = 0; i < screen_width * screen_height; ++i) {
-        if (pixels[i] != expected[i]) {
-            if (first < 0) first = i;
-            ++differences;
-        }
-    }
-    EXPECT_EQ(differences, 0) << when << ": first difference at (" << first % screen_width << ", "
-                              << first / screen_width << ")";
 }
 
 class scene_choosers : public ::testing::Test {

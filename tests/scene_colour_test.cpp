@@ -14,34 +14,6 @@
 
 namespace {
 
-using screen_image = std::vector<std::uint8_t>;
-
-screen_image screen_copy() {
-    const std::uint8_t* pixels = gfx_framebuffer();
-    return {pixels, pixels + screen_width * screen_height};
-}
-
-void expect_screen_is(const screen_image& expected, const std::string& when) {
-    const std::uint8_t* pixels = gfx_framebuffer();
-    int differences = 0;
-    int first = -1;
-    for (int i = 0; i < screen_width * screen_height; ++i) {
-        if (pixels[i] != expected[static_cast<std::size_t>(i)]) {
-            if (first < 0) first = i;
-            ++differences;
-        }
-    }
-    EXPECT_EQ(differences, 0) << when << ": " << differences << " pixels differ, first at ("
-                              << first % screen_width << ", " << first / screen_width << ")";
-}
-
-// What a checkered fill in `colour` puts at a screen pixel: the pattern is aligned to the
-// screen, one byte per row, bit 7 leftmost.
-std::uint8_t checkered(std::uint8_t colour, int x, int y) {
-    const std::uint8_t rows[8] = {0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33};
-    return (rows[y % 8] >> (7 - x % 8)) & 1 ? colour : 0;
-}
-
 std::uint8_t fill_pixel(std::uint8_t colour, bool patterned, int x, int y) {
     return patterned ? checkered(colour, x, y) : colour;
 }
@@ -186,7 +158,7 @@ TEST_F(scene_colour, choice_closes_the_window_and_repaints_the_toolbar_swatch) {
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x)
             if (x < 20 || x > 60 || y < 85 || y > 95) {
-                ASSERT_EQ(screen_pixel(x, y), before[static_cast<std::size_t>(y * 640 + x)])
+                ASSERT_EQ(screen_pixel(x, y), pixel_of(before, x, y))
                     << "the window left (" << x << ", " << y << ") changed";
             }
     // The arrow: body x 30..60, y 86..94; head tip at x 20, y 89..91; grey around it.

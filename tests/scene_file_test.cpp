@@ -50,18 +50,6 @@ void write_file(const char* name, const bytes& content) {
                static_cast<std::streamsize>(content.size()));
 }
 
-bytes screen() { return bytes(gfx_framebuffer(), gfx_framebuffer() + 640 * 480); }
-
-// Names the first pixel where two screens differ, or returns an empty string.
-std::string first_difference(const bytes& actual, const bytes& expected) {
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        if (actual[i] != expected[i])
-            return "pixel (" + std::to_string(i % 640) + ", " + std::to_string(i / 640) + ") is " +
-                   std::to_string(actual[i]) + ", expected " + std::to_string(expected[i]);
-    }
-    return "";
-}
-
 // A canvas with no symmetry to hide a swapped strip, row or plane: every colour, changing
 // along both axes at different rates, and a toolbar column of its own.
 void draw_lopsided_picture() {
@@ -145,9 +133,9 @@ protected:
     }
 
     // Expects a command that changed nothing on the screen, in the story or the state.
-    static void expect_nothing_changed(const bytes& screen_before, const bytes& story_before,
+    static void expect_nothing_changed(const screen_image& screen_before, const bytes& story_before,
                                        std::int16_t scene_before, std::int16_t undo_before) {
-        EXPECT_EQ(first_difference(screen(), screen_before), "");
+        EXPECT_EQ(first_difference(screen_before, screen_copy()), "");
         EXPECT_TRUE(story_bytes() == story_before) << "the story changed";
         EXPECT_EQ(scene_present, scene_before);
         EXPECT_EQ(undo_valid, undo_before);
@@ -160,17 +148,17 @@ protected:
 };
 
 TEST_F(scene_file, save_then_load_brings_back_every_pixel_and_story_byte) {
-    const bytes picture = screen();
+    const screen_image picture = screen_copy();
     const bytes story_before = story_bytes();
     save_the_picture();
     EXPECT_EQ(error_beeps(), 0);
     change_picture_and_story();
     setfillstyle(1, 9);
     bar(0, 0, 79, 479);  // the toolbar column is not part of the scene
-    const bytes toolbar_after_change = screen();
+    const screen_image toolbar_after_change = screen_copy();
 
     ASSERT_EQ(run_save_or_load(load_x, load_y), -2);
-    const bytes loaded = screen();
+    const screen_image loaded = screen_copy();
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
             const std::size_t i = static_cast<std::size_t>(y * 640 + x);
@@ -215,16 +203,16 @@ TEST_F(scene_file, save_without_a_scene_leaves_the_file_untouched) {
     const bytes old(1000, 0x5A);
     write_file(scene_file_name, old);
     scene_present = 0;
-    const bytes screen_before = screen();
+    const screen_image screen_before = screen_copy();
     ASSERT_EQ(run_save_or_load(save_x, save_y), -2);
     EXPECT_TRUE(read_file(scene_file_name) == old);
     EXPECT_FALSE(fs::exists(new_scene_file_name));
     EXPECT_EQ(error_beeps(), 0) << "nothing to save is not an error";
-    EXPECT_EQ(first_difference(screen(), screen_before), "");
+    EXPECT_EQ(first_difference(screen_before, screen_copy()), "");
 }
 
 TEST_F(scene_file, load_without_a_file_beeps_once_and_changes_nothing) {
-    const bytes screen_before = screen();
+    const screen_image screen_before = screen_copy();
     const bytes story_before = story_bytes();
     ASSERT_EQ(run_save_or_load(load_x, load_y), -2);
     EXPECT_EQ(error_beeps(), 1);
@@ -282,7 +270,7 @@ TEST_F(scene_file, files_that_are_not_scenes_are_refused_whole) {
         scene_present = 0;
         undo_valid = 1;
         write_file(scene_file_name, c.make());
-        const bytes screen_before = screen();
+        const screen_image screen_before = screen_copy();
         const bytes story_before = story_bytes();
         ASSERT_EQ(run_save_or_load(load_x, load_y), -2) << c.what;
         EXPECT_EQ(error_beeps(), 1) << c.what;
@@ -336,7 +324,7 @@ TEST_F(scene_file, a_save_that_cannot_finish_beeps_and_keeps_the_old_scene) {
         fs::remove_all(scene_file_name);
         if (!failure.folder_for_temp_qz) write_file(scene_file_name, old);
         failure.arrange();
-        const bytes screen_before = screen();
+        const screen_image screen_before = screen_copy();
         const bytes story_before = story_bytes();
         const int status = run_save_or_load(save_x, save_y);
         failure.undo();
@@ -356,7 +344,7 @@ TEST_F(scene_file, a_save_that_cannot_finish_beeps_and_keeps_the_old_scene) {
 }
 
 TEST_F(scene_file, a_click_outside_the_dialog_does_nothing) {
-    const bytes screen_before = screen();
+    const screen_image screen_before = screen_copy();
     const bytes story_before = story_bytes();
     ASSERT_EQ(run_save_or_load(outside_x, outside_y), -2);
     EXPECT_FALSE(fs::exists(scene_file_name));
@@ -365,7 +353,7 @@ TEST_F(scene_file, a_click_outside_the_dialog_does_nothing) {
 }
 
 TEST_F(scene_file, no_heap_for_the_strip_buffer_ends_the_command_silently) {
-    const bytes screen_before = screen();
+    const screen_image screen_before = screen_copy();
     const bytes story_before = story_bytes();
     headless_limit_heap(1);  // the dialog's save-under, and no more
     ASSERT_EQ(run_save_or_load(save_x, save_y), -2);
@@ -377,7 +365,7 @@ TEST_F(scene_file, no_heap_for_the_strip_buffer_ends_the_command_silently) {
 TEST_F(scene_file, no_heap_to_read_the_file_is_a_failed_load) {
     save_the_picture();
     change_picture_and_story();
-    const bytes screen_before = screen();
+    const screen_image screen_before = screen_copy();
     const bytes story_before = story_bytes();
     headless_limit_heap(2);  // the dialog's save-under and the strip buffer
     ASSERT_EQ(run_save_or_load(load_x, load_y), -2);
@@ -399,7 +387,7 @@ TEST_F(scene_file, a_child_loads_a_scene_adds_to_its_story_and_saves_it_again) {
     std::memset(story_text, 0, story_capacity);
     std::memcpy(story_text, "Rex ran", 7);
     ASSERT_TRUE(save_scene(strip_buffer.data()));
-    const bytes picture = screen();
+    const screen_image picture = screen_copy();
 
     headless_reset();
     script_click(40, 260);  // SAVE

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,26 +14,6 @@
 #include "ui/ui.h"
 
 namespace {
-
-struct drawing_record {
-    char opcode;
-    std::int16_t x, y;
-};
-
-void write_drawing(const char* name, std::initializer_list<drawing_record> records) {
-    std::FILE* file = std::fopen(name, "wb");
-    ASSERT_NE(file, nullptr) << name;
-    for (const drawing_record& record : records) {
-        const unsigned char bytes[5] = {static_cast<unsigned char>(record.opcode),
-                                        static_cast<unsigned char>(record.x & 0xFF),
-                                        static_cast<unsigned char>((record.x >> 8) & 0xFF),
-                                        static_cast<unsigned char>(record.y & 0xFF),
-                                        static_cast<unsigned char>((record.y >> 8) & 0xFF)};
-        std::fwrite(bytes, 1, 5, file);
-    }
-    std::fputc(0xFF, file);
-    std::fclose(file);
-}
 
 // Dinosaur 4 (380 x 334) as a lopsided L: a wide top arm and a narrow stem on the left, one
 // region, its fill record well inside the top arm. At half size the outline runs through
@@ -58,39 +37,6 @@ void write_framed_dinosaur_8() {
                                 {'N', 2, 160},
                                 {'N', 2, 2},
                                 {'F', 100, 100}});
-}
-
-using screen_image = std::vector<std::uint8_t>;
-
-screen_image screen_copy() {
-    const std::uint8_t* pixels = gfx_framebuffer();
-    return {pixels, pixels + screen_width * screen_height};
-}
-
-std::uint8_t pixel_of(const screen_image& screen, int x, int y) {
-    return screen[static_cast<std::size_t>(y * screen_width + x)];
-}
-
-void expect_screen_is(const screen_image& expected, const std::string& when) {
-    const std::uint8_t* pixels = gfx_framebuffer();
-    int differences = 0;
-    int first = -1;
-    for (int i = 0; i < screen_width * screen_height; ++i) {
-        if (pixels[i] != expected[static_cast<std::size_t>(i)]) {
-            if (first < 0) first = i;
-            ++differences;
-        }
-    }
-    EXPECT_EQ(differences, 0) << when << ": " << differences << " pixels differ, first at ("
-                              << first % screen_width << ", " << first / screen_width << ")";
-}
-
-// Every colour on a lopsided pattern, so that a shifted or partial restore shows.
-void paint_busy_screen() {
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            putpixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                     static_cast<std::int16_t>((x * 7 + y * 3 + x / 13) % 16));
 }
 
 // A white canvas in its frame, cut by a horizontal line at y 200 and, above it, a vertical

@@ -2,8 +2,6 @@
 // undone; UNDO after ERASE; STOP in the dinosaur chooser; canvas clicks before any scene.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,36 +13,6 @@
 #include "tests/support/support.h"
 
 namespace {
-
-using screen_image = std::vector<std::uint8_t>;
-
-screen_image screen_copy() {
-    const std::uint8_t* pixels = gfx_framebuffer();
-    return {pixels, pixels + screen_width * screen_height};
-}
-
-std::uint8_t pixel_of(const screen_image& screen, int x, int y) {
-    return screen[static_cast<std::size_t>(y * screen_width + x)];
-}
-
-void expect_screen_is(const screen_image& expected, const std::string& when) {
-    const std::uint8_t* pixels = gfx_framebuffer();
-    int differences = 0;
-    int first = -1;
-    for (int i = 0; i < screen_width * screen_height; ++i) {
-        if (pixels[i] != expected[static_cast<std::size_t>(i)]) {
-            if (first < 0) first = i;
-            ++differences;
-        }
-    }
-    EXPECT_EQ(differences, 0) << when << ": " << differences << " pixels differ, first at ("
-                              << first % screen_width << ", " << first / screen_width << ")";
-}
-
-std::uint8_t checkered(std::uint8_t colour, int x, int y) {
-    const std::uint8_t rows[8] = {0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33};
-    return (rows[y % 8] >> (7 - x % 8)) & 1 ? colour : 0;
-}
 
 // ----- The toolbar and the choosers, in screen pixels.
 constexpr std::int16_t button_x = 40;
@@ -135,16 +103,6 @@ void script_colour(int colour, bool patterned, bool screens = false) {
     if (screens) script_checkpoint([] { save_screenshot("scene_session_colour_picker"); });
     click(swatch(colour, patterned));
     check_command_finished("COLOR " + std::to_string(colour));
-}
-
-// A silent recording in place of the title's sound, for a scratch folder that has none.
-void provide_title_sound() {
-    if (std::filesystem::exists("redavaz.v8")) return;
-    std::FILE* file = std::fopen("redavaz.v8", "wb");
-    ASSERT_NE(file, nullptr);
-    const std::vector<char> silence(10500, 0);
-    std::fwrite(silence.data(), 1, silence.size(), file);
-    std::fclose(file);
 }
 
 class scene_session : public ::testing::Test {

@@ -31,21 +31,6 @@ const session_step load_box = click_at(430, 180);
 const session_step printer_bars[] = {click_at(300, 190), click_at(300, 240), click_at(300, 290)};
 const session_step printer_exit = click_at(300, 340);
 
-std::vector<std::uint8_t> screen_copy() {
-    const std::uint8_t* pixels = gfx_framebuffer();
-    return {pixels, pixels + screen_width * screen_height};
-}
-
-// The first point where two screens differ inside x left..right, or "none".
-std::string first_difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
-                             int left = 0, int right = 639) {
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = left; x <= right; ++x)
-            if (a[y * screen_width + x] != b[y * screen_width + x])
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    return "none";
-}
-
 void append(std::vector<session_step>& steps, std::initializer_list<session_step> more) {
     steps.insert(steps.end(), more);
 }
@@ -92,7 +77,7 @@ TEST_F(session, the_first_picture_saved_erased_loaded_and_printed_on_every_print
     ASSERT_EQ(run_program(), -1);
 
     EXPECT_EQ(fs::file_size("temp.qz"), 134722u);
-    EXPECT_EQ(first_difference(finished_picture, screen_copy()), "none")
+    EXPECT_EQ(first_difference(finished_picture, screen_copy()), "")
         << "the loaded picture is not the one saved";
     EXPECT_STREQ(story_text, "My dinosaur lives by the volcano.");
     EXPECT_EQ(scene_present, 1);
@@ -118,7 +103,8 @@ TEST_F(session, undo_takes_back_fills_inside_the_dinosaur_but_nothing_after_a_lo
     script_session({click_at(toolbar_x, save_y), save_box, click_at(toolbar_x, save_y), load_box,
                     click_at(toolbar_x, undo_y)});
     ASSERT_EQ(run_program(), -1);
-    EXPECT_EQ(first_difference(after_undo, screen_copy()), "none") << "UNDO after a load changed the canvas";
+    EXPECT_EQ(first_difference(after_undo, screen_copy()), "")
+        << "UNDO after a load changed the canvas";
 
     // Inside the dinosaur's box, (200, 180)-(431, 300), UNDO put back the bare scene, the fill
     // made inside the dinosaur gone with it.

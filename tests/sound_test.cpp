@@ -1,5 +1,4 @@
 // Delay calibration against scripted clock ticks, and the one-bit playback rule of the sound.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,6 @@ protected:
         delay_loop_count = 0;
     }
 };
-
-void write_file(const char* name, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(name, "wb");
-    ASSERT_NE(file, nullptr) << name;
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
 
 // ----- Calibration ---------------------------------------------------------------------------
 

@@ -1,6 +1,5 @@
 // The title screen: the thickened lettering, the drawings in their places, the sound played in
 // full while the title is up, and the mouse-driver check after it.
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -17,22 +16,13 @@
 
 namespace {
 
-using screen = std::vector<std::uint8_t>;
-
 constexpr std::uint8_t red = 12;
 constexpr std::uint8_t white = 15;
 
 // A machine as main has it when the title starts: screen up with fonts, palette, mouse words 0.
 void start_machine() {
-    headless_reset();
-    init_graphics();
-    load_palette();
+    start_graphics();
     mouse_function = mouse_buttons = mouse_x = mouse_y = 0;
-}
-
-screen copy_screen() {
-    const std::uint8_t* pixels = gfx_framebuffer();
-    return screen(pixels, pixels + screen_width * screen_height);
 }
 
 // A short lopsided sound: three rises, one fall, then level.
@@ -41,22 +31,19 @@ void write_sound_file() {
     bytes[0] = 0x10;
     bytes[1] = 0x20;
     bytes[2] = 0x08;
-    std::FILE* file = std::fopen(sound_file_name, "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    write_file(sound_file_name, bytes);
 }
 constexpr std::size_t sound_writes = 1 + 4;  // the base write, then one per step
 
 // The title as it stands while the program waits for the key after "cannot open file": the
 // sound file is missing, so nothing but the title is on the screen.
 // It is saved as a screenshot under `name`.
-screen title_without_sound(const char* name) {
+screen_image title_without_sound(const char* name) {
     std::filesystem::remove(sound_file_name);
     start_machine();
-    screen title;
+    screen_image title;
     script_checkpoint([&] {
-        title = copy_screen();
+        title = screen_copy();
         save_screenshot(name);
     });
     script_key(' ');
@@ -74,7 +61,7 @@ constexpr std::int16_t first_line_y = 200;
 
 // What a single outtextxy of each word draws, each of its pixels grown into a 7 x 7 block
 // reaching 6 pixels right and 6 down.
-screen expected_lettering() {
+screen_image expected_lettering() {
     start_machine();
     setfillstyle(1, white);
     bar(0, 0, 639, 479);
@@ -85,8 +72,8 @@ screen expected_lettering() {
     outtextxy(first_line_x, first_line_y, "Vemo's");
     // The second line starts 40 pixels further right and 150 lower.
     outtextxy(first_line_x + 40, first_line_y + 150, "Dinosaurs");
-    const screen single = copy_screen();
-    screen grown(single.size(), 0);
+    const screen_image single = screen_copy();
+    screen_image grown(single.size(), 0);
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x) {
             if (single[y * screen_width + x] != red) continue;
@@ -98,9 +85,9 @@ screen expected_lettering() {
 }
 
 TEST_F(title, each_letter_pixel_becomes_a_7_by_7_red_block) {
-    const screen shown = title_without_sound("title");
+    const screen_image shown = title_without_sound("title");
     ASSERT_FALSE(shown.empty());
-    const screen lettering = expected_lettering();
+    const screen_image lettering = expected_lettering();
     int red_pixels = 0;
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x) {
@@ -126,14 +113,14 @@ constexpr drawing_place title_drawings[] = {
 TEST_F(title, the_four_drawings_lie_under_the_lettering_in_their_places) {
     for (const drawing_place& place : title_drawings)
         ASSERT_TRUE(std::filesystem::exists(place.file)) << place.file;
-    const screen shown = title_without_sound("title_drawings");
+    const screen_image shown = title_without_sound("title_drawings");
     ASSERT_FALSE(shown.empty());
     start_machine();
     setfillstyle(1, white);
     bar(0, 0, 639, 479);
     for (const drawing_place& place : title_drawings)
         draw_drawing(place.x, place.y, place.scale_mode, 1, 1, place.fill_colour, place.file);
-    const screen drawings = copy_screen();
+    const screen_image drawings = screen_copy();
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x) {
             const int at = y * screen_width + x;
@@ -145,12 +132,12 @@ TEST_F(title, the_four_drawings_lie_under_the_lettering_in_their_places) {
 
 TEST_F(title, a_missing_drawing_beeps_and_the_rest_is_drawn) {
     std::filesystem::remove("kpm07.dot");
-    const screen shown = title_without_sound("title_missing_drawing");
+    const screen_image shown = title_without_sound("title_missing_drawing");
     ASSERT_FALSE(shown.empty());
     ASSERT_EQ(headless_tones().size(), 1u);
     EXPECT_EQ(headless_tones()[0].end_microseconds - headless_tones()[0].start_microseconds,
               100'000u);
-    const screen lettering = expected_lettering();
+    const screen_image lettering = expected_lettering();
     for (int at = 0; at < screen_width * screen_height; ++at)
         ASSERT_EQ(shown[at] == red, lettering[at] != 0) << "pixel " << at % screen_width << ", "
                                                         << at / screen_width;

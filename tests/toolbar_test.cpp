@@ -15,25 +15,11 @@
 
 namespace {
 
-using screen_copy = std::vector<std::uint8_t>;
-
-screen_copy copy_screen() {
-    return screen_copy(gfx_framebuffer(), gfx_framebuffer() + screen_width * screen_height);
-}
-
-std::uint8_t pixel_of(const screen_copy& screen, int x, int y) {
-    return screen[static_cast<std::size_t>(y * screen_width + x)];
-}
-
 // A lopsided right triangle, filled: at half size from (20, 22) its corners land on (20, 22),
 // (40, 22) and (20, 32).
 void write_triangle_icon() {
-    const unsigned char records[] = {'S', 0,  0, 0, 0, 'N', 40, 0, 0, 0, 'N', 0, 0, 20, 0,
-                                     'N', 0,  0, 0, 0, 'F', 4,  0, 4, 0, 0xFF};
-    std::FILE* file = std::fopen("kpmicon.dot", "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(records, 1, sizeof records, file);
-    std::fclose(file);
+    write_drawing("kpmicon.dot",
+                  {{'S', 0, 0}, {'N', 40, 0}, {'N', 0, 20}, {'N', 0, 0}, {'F', 4, 4}});
 }
 
 class toolbar : public ::testing::Test {
@@ -93,7 +79,7 @@ constexpr text_item texts[] = {
 
 TEST_F(toolbar, labels_and_letter_pictures_are_the_8x8_font_at_their_corners) {
     draw_toolbar();
-    const screen_copy drawn = copy_screen();
+    const screen_image drawn = screen_copy();
     for (const text_item& item : texts) {
         const int width = 8 * item.size * static_cast<int>(std::string(item.text).size());
         const int height = 8 * item.size;

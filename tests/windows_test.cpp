@@ -14,31 +14,6 @@
 
 namespace {
 
-using screen_copy = std::vector<std::uint8_t>;
-
-screen_copy copy_screen() {
-    return screen_copy(gfx_framebuffer(), gfx_framebuffer() + screen_width * screen_height);
-}
-
-// "" when equal, else the first pixel that differs.
-std::string first_difference(const screen_copy& expected, const screen_copy& actual) {
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y * screen_width + x);
-            if (expected[i] != actual[i])
-                return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
-                       std::to_string(actual[i]) + ", was " + std::to_string(expected[i]);
-        }
-    return "";
-}
-
-// A lopsided pattern so that a pixel put back in the wrong place shows.
-void paint_pattern() {
-    for (std::int16_t y = 0; y < screen_height; ++y)
-        for (std::int16_t x = 0; x < screen_width; ++x)
-            putpixel(x, y, static_cast<std::int16_t>((x * 7 + y * 3 + x * y / 64) % 16));
-}
-
 struct window_box {
     std::int16_t slot, x1, y1, x2, y2, frame, edge, interior;
     const char* title;
@@ -69,21 +44,21 @@ protected:
 };
 
 TEST_F(windows, closing_puts_back_every_pixel_and_frees_the_buffer) {
-    paint_pattern();
-    const screen_copy before = copy_screen();
+    paint_busy_screen();
+    const screen_image before = screen_copy();
     const std::size_t blocks = heap_blocks_in_use();
     open_box(colour_picker);
     EXPECT_EQ(heap_blocks_in_use(), blocks + 1);
     setfillstyle(1, 4);
     bar(-20, -20, 700, 500);  // scribble over the whole inner area
     close_box(colour_picker);
-    EXPECT_EQ(first_difference(before, copy_screen()), "");
+    EXPECT_EQ(first_difference(before, screen_copy()), "");
     EXPECT_EQ(heap_blocks_in_use(), blocks);
     EXPECT_EQ(mouse_cursor_level(), 0);
 }
 
 TEST_F(windows, the_slot_holds_the_screen_under_the_window_as_an_image_record) {
-    paint_pattern();
+    paint_busy_screen();
     open_box(colour_picker);
     const std::uint8_t* record = window_slots[colour_picker.slot];
     ASSERT_NE(record, nullptr);
@@ -93,19 +68,19 @@ TEST_F(windows, the_slot_holds_the_screen_under_the_window_as_an_image_record) {
 }
 
 TEST_F(windows, nested_windows_closed_in_reverse_order_restore_each_layer) {
-    paint_pattern();
+    paint_busy_screen();
     draw_toolbar();  // the story window covers the lower buttons
-    std::vector<screen_copy> layers{copy_screen()};
+    std::vector<screen_image> layers{screen_copy()};
     const window_box stack[] = {story_window, background_chooser, fatal_error};
     for (const window_box& box : stack) {
         open_box(box);
         setfillstyle(1, static_cast<std::int16_t>(box.slot + 3));
         bar(5, 40, 300, 60);
-        layers.push_back(copy_screen());
+        layers.push_back(screen_copy());
     }
     for (int i = 2; i >= 0; --i) {
         close_box(stack[i]);
-        EXPECT_EQ(first_difference(layers[static_cast<std::size_t>(i)], copy_screen()), "")
+        EXPECT_EQ(first_difference(layers[static_cast<std::size_t>(i)], screen_copy()), "")
             << "after closing " << stack[i].title;
     }
     EXPECT_EQ(mouse_cursor_level(), 0);
@@ -165,7 +140,7 @@ TEST_F(windows, the_title_is_the_8x8_font_standing_on_row_10) {
     setfillstyle(1, 0);
     bar(0, 0, 639, 479);
     open_box(colour_picker);
-    const screen_copy with_title = copy_screen();
+    const screen_image with_title = screen_copy();
     close_box(colour_picker);
     // The same text drawn on its own, in the colours of the tab.
     setfillstyle(1, 6);
@@ -209,8 +184,8 @@ TEST_F(windows, inside_a_window_with_save_under_drawing_is_relative_to_its_inner
 }
 
 TEST_F(windows, a_window_without_save_under_leaves_the_whole_screen_and_closes_white) {
-    paint_pattern();
-    const screen_copy before = copy_screen();
+    paint_busy_screen();
+    const screen_image before = screen_copy();
     const std::size_t blocks = heap_blocks_in_use();
     open_window(1, 0, 101, 53, 117, 64, 15, 1, 7, " X ");
     EXPECT_EQ(heap_blocks_in_use(), blocks) << "no buffer without save-under";
@@ -225,7 +200,7 @@ TEST_F(windows, a_window_without_save_under_leaves_the_whole_screen_and_closes_w
         for (int x = 100; x <= 118; ++x) {
             const bool inside = x >= 101 && x <= 117 && y >= 53 && y <= 64;
             ASSERT_EQ(screen_pixel(x, y),
-                      inside ? 15 : before[static_cast<std::size_t>(y * screen_width + x)])
+                      inside ? 15 : pixel_of(before, x, y))
                 << "pixel (" << x << "," << y << ")";
         }
     EXPECT_EQ(mouse_cursor_level(), 0);
@@ -284,11 +259,11 @@ TEST_F(windows, open_and_close_leave_the_cursor_level_as_it_was) {
 }
 
 TEST_F(windows, the_largest_window_of_the_program_fits_its_save_under) {
-    paint_pattern();
-    const screen_copy before = copy_screen();
+    paint_busy_screen();
+    const screen_image before = screen_copy();
     open_box(story_window);
     close_box(story_window);
-    EXPECT_EQ(first_difference(before, copy_screen()), "");
+    EXPECT_EQ(first_difference(before, screen_copy()), "");
 }
 
 struct fatal_case {
@@ -310,22 +285,22 @@ TEST_F(windows, a_save_under_it_cannot_have_is_a_fatal_stop_after_a_key) {
         mouse_show();
         settextstyle(default_font, 0, 2);  // whatever style is current
         settextjustify(0, 0);
-        paint_pattern();
+        paint_busy_screen();
         setcolor(12);
         outtextxy(100, 100, c.text);
-        const screen_copy expected = copy_screen();
-        paint_pattern();
+        const screen_image expected = screen_copy();
+        paint_busy_screen();
         setcolor(3);
         headless_limit_heap(c.heap_blocks_allowed);
         script_key('q');
         script_key('z');
-        screen_copy shown;
+        screen_image shown;
         const int status = run_until_idle([&] {
             // The screen as the stop leaves it, just before text mode comes back.
             try {
                 open_box(c.box);
             } catch (const headless_exit&) {
-                shown = copy_screen();
+                shown = screen_copy();
                 throw;
             }
         });

@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "app/app.h"
 #include "gfx/gfx.h"
+#include "sound/sound.h"
 
 namespace fs = std::filesystem;
 
@@ -37,10 +39,99 @@ void start_graphics() {
     load_palette();
 }
 
-std::uint8_t screen_pixel(int x, int y) { return gfx_framebuffer()[y * screen_width + x]; }
+std::int16_t start_bare_graphics() {
+    headless_reset();
+    registerbgidriver(&egavga_driver_image);
+    std::int16_t driver = detect_driver;
+    std::int16_t mode = 0;
+    initgraph(&driver, &mode, "");
+    return graphresult();
+}
 
 void save_screenshot(const std::string& name) {
     const fs::path folder = fs::path(DINOSAURS_BINARY_DIR) / "screenshots";
     fs::create_directories(folder);
     headless_save_png((folder / (name + ".png")).string().c_str());
+}
+
+// ----- The screen
+
+std::uint8_t screen_pixel(int x, int y) { return gfx_framebuffer()[y * screen_width + x]; }
+
+screen_image screen_copy() {
+    const std::uint8_t* pixels = gfx_framebuffer();
+    return {pixels, pixels + screen_width * screen_height};
+}
+
+std::uint8_t pixel_of(const screen_image& screen, int x, int y) {
+    return screen[static_cast<std::size_t>(y * screen_width + x)];
+}
+
+std::string first_difference(const screen_image& expected, const screen_image& actual) {
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x)
+            if (pixel_of(expected, x, y) != pixel_of(actual, x, y))
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                       std::to_string(pixel_of(actual, x, y)) + ", expected " +
+                       std::to_string(pixel_of(expected, x, y));
+    return "";
+}
+
+void expect_screen_is(const screen_image& expected, const std::string& when) {
+    const screen_image actual = screen_copy();
+    std::size_t differences = 0;
+    for (std::size_t i = 0; i < actual.size(); ++i) differences += actual[i] != expected[i];
+    EXPECT_EQ(differences, 0u) << when << ": " << differences << " pixels differ, the first "
+                               << first_difference(expected, actual);
+}
+
+void paint_busy_screen() {
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x)
+            putpixel(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                     static_cast<std::int16_t>((x * 7 + y * 3 + x * y / 64) % 16));
+}
+
+const std::uint8_t checker_rows[8] = {0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33};
+
+std::uint8_t pattern_pixel(const std::uint8_t* pattern, std::uint8_t colour, int x, int y) {
+    return ((pattern[y % 8] >> (7 - x % 8)) & 1) ? colour : 0;
+}
+
+std::uint8_t checkered(std::uint8_t colour, int x, int y) {
+    return pattern_pixel(checker_rows, colour, x, y);
+}
+
+// ----- Files
+
+void write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* file = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << name;
+    // No bytes to write is an empty file: fwrite is not given a null pointer.
+    if (!bytes.empty()) {
+        EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size()) << name;
+    }
+    EXPECT_EQ(std::fclose(file), 0) << name;
+}
+
+std::vector<std::uint8_t> record_bytes(char opcode, std::int16_t x, std::int16_t y) {
+    const auto ux = static_cast<std::uint16_t>(x), uy = static_cast<std::uint16_t>(y);
+    return {static_cast<std::uint8_t>(opcode), static_cast<std::uint8_t>(ux & 0xFF),
+            static_cast<std::uint8_t>(ux >> 8), static_cast<std::uint8_t>(uy & 0xFF),
+            static_cast<std::uint8_t>(uy >> 8)};
+}
+
+void write_drawing(const std::string& name, std::initializer_list<drawing_file_record> records) {
+    std::vector<std::uint8_t> bytes;
+    for (const drawing_file_record& record : records) {
+        const std::vector<std::uint8_t> five = record_bytes(record.opcode, record.x, record.y);
+        bytes.insert(bytes.end(), five.begin(), five.end());
+    }
+    bytes.push_back(0xFF);
+    write_file(name, bytes);
+}
+
+void provide_title_sound() {
+    if (fs::exists(sound_file_name)) return;
+    write_file(sound_file_name, std::vector<std::uint8_t>(sound_sample_count, 0));
 }

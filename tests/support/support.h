@@ -1,9 +1,13 @@
-// Shared by the tests: a scratch folder per test program with copies of the data files, and a
-// machine with the graphics screen up.
+// Shared by the tests: a scratch folder per test program with copies of the data files, a
+// machine with the graphics screen up, whole-screen comparisons, and the files the program reads.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
+
+// ----- The machine
 
 // Makes (and enters) an empty scratch folder for `name` and the running test case under the
 // build tree; the drawing and
@@ -11,14 +15,60 @@
 std::string enter_scratch_folder(const std::string& name, bool with_data = true);
 // A fresh headless machine with the graphics screen open and the program's palette loaded.
 void start_graphics();
-// The colour number of a screen pixel (absolute coordinates, whatever the viewport).
-std::uint8_t screen_pixel(int x, int y);
+// A fresh headless machine with the screen opened by the graphics library alone: the EGA/VGA
+// driver registered and initgraph autodetecting, none of the program's fonts or palette.
+// Returns graphresult().
+std::int16_t start_bare_graphics();
 // Runs `body` until the program exits or the script runs out; returns the exit status, or -1
 // when the script ran out.
 template <typename Body>
 int run_until_idle(Body body);
 // Saves the screen as <name>.png in the test output folder (for people to look at).
 void save_screenshot(const std::string& name);
+
+// ----- The screen
+
+// Colour numbers of the whole screen, row by row.
+using screen_image = std::vector<std::uint8_t>;
+
+// The colour number of a screen pixel (absolute coordinates, whatever the viewport).
+std::uint8_t screen_pixel(int x, int y);
+// The screen as it is now.
+screen_image screen_copy();
+// The colour number of (x, y) in a copy of the screen.
+std::uint8_t pixel_of(const screen_image& screen, int x, int y);
+// "" when the two screens agree; else the first pixel, row by row, that differs:
+// "pixel (x, y) is <actual>, expected <expected>".
+std::string first_difference(const screen_image& expected, const screen_image& actual);
+// Fails, led by `when`, with how many pixels of the screen differ from `expected` and the first.
+void expect_screen_is(const screen_image& expected, const std::string& when);
+// Every colour in a lopsided pattern over the whole screen (through putpixel, so in the current
+// viewport and write mode): no two neighbours alike across or down, and no short repeat, so
+// that XOR damage or a shifted or partial restore shows.
+void paint_busy_screen();
+// The checkered fill pattern, one byte a row, bit 7 leftmost.
+extern const std::uint8_t checker_rows[8];
+// What a fill in `pattern` (aligned to the screen) puts at screen pixel (x, y): `colour` where
+// its bit is set, 0 elsewhere.
+std::uint8_t pattern_pixel(const std::uint8_t* pattern, std::uint8_t colour, int x, int y);
+// The same for the checkered pattern.
+std::uint8_t checkered(std::uint8_t colour, int x, int y);
+
+// ----- Files
+
+// Writes `bytes` as the file `name`, replacing it.
+void write_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
+// One record of a drawing file: an opcode and a point.
+struct drawing_file_record {
+    char opcode;
+    std::int16_t x, y;
+};
+// A drawing record's five bytes: the opcode, then x and y as little-endian words.
+std::vector<std::uint8_t> record_bytes(char opcode, std::int16_t x, std::int16_t y);
+// A drawing file of our own, `records` and the end marker, replacing any of that name.
+void write_drawing(const std::string& name, std::initializer_list<drawing_file_record> records);
+// A silent recording as the title's sound file, unless the folder already has one.
+void provide_title_sound();
 
 #include "platform/headless.h"
 
