@@ -167,8 +167,15 @@ bool headless_save_png(const char* path) {
     if (pixels == nullptr || palette == nullptr) return false;
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) return false;
+    // Everything that lives across the setjmp is plain data: a libpng error jumps back over it.
+    static std::uint8_t row[screen_width_pixels * 3];
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
+    png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        std::fclose(file);
+        return false;
+    }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         std::fclose(file);
@@ -178,7 +185,6 @@ bool headless_save_png(const char* path) {
     png_set_IHDR(png, info, screen_width_pixels, screen_height_pixels, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<std::uint8_t> row(screen_width_pixels * 3);
     for (int y = 0; y < screen_height_pixels; ++y) {
         for (int x = 0; x < screen_width_pixels; ++x) {
             const std::uint32_t rgb = palette[pixels[y * screen_width_pixels + x] & 15];
@@ -186,7 +192,7 @@ bool headless_save_png(const char* path) {
             row[x * 3 + 1] = static_cast<std::uint8_t>(rgb >> 8);
             row[x * 3 + 2] = static_cast<std::uint8_t>(rgb);
         }
-        png_write_row(png, row.data());
+        png_write_row(png, row);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

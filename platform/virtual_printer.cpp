@@ -30,9 +30,13 @@ bool error_forced = false;
 // A file of the printer could not be written: printer.prn at the last status read or flush, or
 // the last page's PDF.
 bool files_failed = false;
+// The last page could not be delivered: told once, at the next status read.
+bool page_failed = false;
 
-// ----- Records for tests
+// ----- Records for tests, kept from the first reset on: the program's own host never resets
+// the machine, so a long day of printing does not pile up there.
 
+bool keeping_records = false;
 std::vector<std::uint8_t> received;
 std::string channels;
 std::size_t status_reads = 0;
@@ -266,7 +270,10 @@ void finish_page() {
         paper.width_millimetres / millimetres_per_inch * virtual_printer_points_per_inch;
     page.paper_height_points =
         paper.height_millimetres / millimetres_per_inch * virtual_printer_points_per_inch;
-    if (!virtual_printer_deliver_page(page)) files_failed = true;
+    if (!virtual_printer_deliver_page(page)) {
+        files_failed = true;
+        page_failed = true;
+    }
     last_page = std::move(page);
     page = virtual_printer_page{};
     ++pages_finished;
@@ -447,8 +454,10 @@ void decode(std::uint8_t byte) {
 }
 
 void receive(std::uint8_t byte, char channel) {
-    received.push_back(byte);
-    channels.push_back(channel);
+    if (keeping_records) {
+        received.push_back(byte);
+        channels.push_back(channel);
+    }
     hold_raw(byte);
     decode(byte);
     if (action_after_count && received.size() == action_count) {
@@ -473,7 +482,8 @@ std::uint8_t printer_service(std::uint8_t command, std::uint8_t byte, std::uint1
         receive(byte, 'P');
     } else if (command == read_status_command) {
         ++status_reads;
-        files_failed = !raw_file_can_be_appended();
+        files_failed = !raw_file_can_be_appended() || page_failed;
+        page_failed = false;
     } else if (command == initialise_command) {
         printer = decoder{};
     }
@@ -486,6 +496,7 @@ void printer_stream_write(const char* bytes, std::size_t count) {
 
 void printer_reset_device() {
     flush_raw();
+    keeping_records = true;
     received.clear();
     channels.clear();
     status_reads = 0;
@@ -495,6 +506,7 @@ void printer_reset_device() {
     printer = decoder{};
     error_forced = false;
     files_failed = false;
+    page_failed = false;
     action_count = 0;
     action_after_count = nullptr;
     virtual_printer_use_spooler(nullptr, nullptr);

@@ -83,7 +83,8 @@ bool virtual_printer_deliver_page(virtual_printer_page& page);
 std::uint8_t virtual_printer_dot(const virtual_printer_page& page, std::int32_t x, std::int32_t y);
 
 // Every byte received since the reset, in arrival order, and for each its channel: 'P' for the
-// printer port, 'S' for the printer stream.
+// printer port, 'S' for the printer stream. Kept only once the machine has been reset (as the
+// headless host does), so that the program's own host does not pile them up.
 const std::vector<std::uint8_t>& virtual_printer_received();
 const std::string& virtual_printer_channels();
 // Status reads (printer_service command 2) since the reset.
