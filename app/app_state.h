@@ -9,7 +9,9 @@ extern std::int16_t fill_colour;
 // 1: the next canvas fill uses checker_pattern; 0: solid.
 extern std::int16_t fill_patterned;
 
-// ----- The canvas.
+// ----- The canvas: screen x canvas_left..canvas_right, the whole height.
+constexpr std::int16_t canvas_left = 80;
+constexpr std::int16_t canvas_right = 639;
 // 1 once a background scene is on the canvas (set by add_dinosaur and by a scene load, cleared
 // by erase_picture); canvas clicks fill only while it is 1.
 extern std::int16_t scene_present;

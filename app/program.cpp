@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::int16_t canvas_left = 80;
-constexpr std::int16_t canvas_right = 639;
 
 void run_command(int button) {
     switch (button) {

@@ -21,8 +21,6 @@ constexpr std::uint16_t first_parallel_port = 0;
 constexpr std::uint8_t escape_key = 27;
 constexpr std::uint8_t form_feed = 0x0C;
 
-constexpr std::int16_t canvas_left = 80;
-constexpr std::int16_t canvas_right = 639;
 constexpr std::int16_t canvas_bottom = 479;
 constexpr std::int16_t blank_colour = 15;
 

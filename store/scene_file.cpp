@@ -20,8 +20,6 @@ constexpr std::int16_t answer_load = 0;
 
 // The canvas goes to the file in strips: a record of the whole canvas would pass 64 KB.
 constexpr int strip_count = 3;
-constexpr std::int16_t canvas_left = 80;
-constexpr std::int16_t canvas_right = 639;
 constexpr std::int16_t strip_rows = 160;
 constexpr std::uint16_t strip_width_less_one = canvas_right - canvas_left;
 constexpr std::uint16_t strip_height_less_one = strip_rows - 1;

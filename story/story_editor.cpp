@@ -180,33 +180,32 @@ void handle_ordinary_key(editor_state& editor, std::uint8_t key) {
     }
 }
 
+// Lifts the cursor, steps it cell by cell to before character `index` (Home goes straight back
+// to the first cell), takes the column there and places the graphics position on it.
+void move_cursor_to(editor_state& editor, int index) {
+    lift_cursor(editor);
+    if (index == 0) {
+        editor.cursor_x = editor.start_x;
+        editor.cursor_y = editor.start_y;
+        editor.cursor_index = 0;
+    }
+    for (; editor.cursor_index > index; --editor.cursor_index) cursor_back(editor);
+    for (; editor.cursor_index < index; ++editor.cursor_index) cursor_forward(editor);
+    take_cursor_column(editor);
+    place_cursor(editor);
+}
+
 void handle_extended_key(editor_state& editor, std::uint8_t key) {
     const bool after_start = editor.cursor_index > 0;
     const bool before_end = editor.cursor_index < editor.length;
     if (key == key_home && after_start) {
-        lift_cursor(editor);
-        editor.cursor_x = editor.start_x;
-        editor.cursor_y = editor.start_y;
-        take_cursor_column(editor);
-        place_cursor(editor);
-        editor.cursor_index = 0;
+        move_cursor_to(editor, 0);
     } else if (key == key_left && after_start) {
-        lift_cursor(editor);
-        cursor_back(editor);
-        take_cursor_column(editor);
-        place_cursor(editor);
-        --editor.cursor_index;
+        move_cursor_to(editor, editor.cursor_index - 1);
     } else if (key == key_right && before_end) {
-        lift_cursor(editor);
-        cursor_forward(editor);
-        take_cursor_column(editor);
-        place_cursor(editor);
-        ++editor.cursor_index;
+        move_cursor_to(editor, editor.cursor_index + 1);
     } else if (key == key_end && before_end) {
-        lift_cursor(editor);
-        for (; editor.cursor_index < editor.length; ++editor.cursor_index) cursor_forward(editor);
-        take_cursor_column(editor);
-        place_cursor(editor);
+        move_cursor_to(editor, editor.length);
     } else if (key == key_delete && before_end) {
         delete_at_cursor(editor);
     }

@@ -91,7 +91,6 @@ constexpr arrow_shape arrow_out_of_box = {{46, 20, 50, 52}, {48, 0, 56, 20, 40, 
 
 // ----- ERASE
 
-constexpr std::int16_t canvas_left = 80;
 constexpr std::int16_t white = 15;
 
 void draw_mouth(std::int16_t cx, std::int16_t cy, const mouth_shape& mouth,
@@ -218,7 +217,7 @@ void erase_picture() {
     mouse_hide();
     scene_present = 0;
     setfillstyle(solid_fill, white);
-    bar(canvas_left, 0, screen_width - 1, screen_height - 1);
+    bar(canvas_left, 0, canvas_right, screen_height - 1);
     empty_story();
     undo_valid = 0;
     mouse_show();
