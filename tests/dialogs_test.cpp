@@ -153,11 +153,7 @@ TEST_F(dialogs, yes_no_restores_the_screen_and_the_cursor) {
     EXPECT_EQ(first_difference(before, screen_copy()), "");
     EXPECT_EQ(mouse_cursor_level(), 0);
     EXPECT_EQ(heap_blocks_in_use(), blocks);
-    viewport_settings viewport{};
-    getviewsettings(&viewport);
-    EXPECT_EQ(viewport.left + viewport.top, 0);
-    EXPECT_EQ(viewport.right, 639);
-    EXPECT_EQ(viewport.bottom, 479);
+    EXPECT_EQ(viewport_corners(), whole_screen_corners);
 }
 
 struct expected_pixel {

@@ -127,12 +127,9 @@ TEST_F(gfx_drawing, viewport_makes_coordinates_relative_and_clips) {
 
 TEST_F(gfx_drawing, viewport_corners_off_the_screen_are_pulled_onto_it) {
     setviewport(-10, -5, 700, 500, 1);
+    EXPECT_EQ(viewport_corners(), whole_screen_corners);
     viewport_settings view{};
     getviewsettings(&view);
-    EXPECT_EQ(view.left, 0);
-    EXPECT_EQ(view.top, 0);
-    EXPECT_EQ(view.right, 639);
-    EXPECT_EQ(view.bottom, 479);
     EXPECT_EQ(view.clip, 1);
 }
 

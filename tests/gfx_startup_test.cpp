@@ -5,6 +5,7 @@
 
 #include "gfx/gfx.h"
 #include "platform/headless.h"
+#include "tests/support/support.h"
 
 namespace {
 
@@ -45,12 +46,9 @@ TEST_F(gfx_startup, initgraph_leaves_every_setting_at_its_default) {
     setwritemode(1);
     moveto(7, 8);
     ASSERT_EQ(start(&driver, &mode), gr_ok);
+    EXPECT_EQ(viewport_corners(), whole_screen_corners);
     viewport_settings view{};
     getviewsettings(&view);
-    EXPECT_EQ(view.left, 0);
-    EXPECT_EQ(view.top, 0);
-    EXPECT_EQ(view.right, 639);
-    EXPECT_EQ(view.bottom, 479);
     EXPECT_EQ(view.clip, 1);
     EXPECT_EQ(getcolor(), 15);
     EXPECT_EQ(getx(), 0);

@@ -31,12 +31,7 @@ protected:
     void TearDown() override {
         EXPECT_EQ(mouse_cursor_level(), 0) << "the cursor is shown again afterwards";
         EXPECT_EQ(heap_blocks_in_use(), 0u) << "the window's save-under is released";
-        viewport_settings viewport{};
-        getviewsettings(&viewport);
-        EXPECT_EQ(viewport.left, 0);
-        EXPECT_EQ(viewport.top, 0);
-        EXPECT_EQ(viewport.right, 639);
-        EXPECT_EQ(viewport.bottom, 479);
+        EXPECT_EQ(viewport_corners(), whole_screen_corners);
     }
 };
 

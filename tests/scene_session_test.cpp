@@ -48,11 +48,7 @@ void click(std::pair<std::int16_t, std::int16_t> point) { script_click(point.fir
 void check_command_finished(const std::string& which) {
     script_checkpoint([which] {
         EXPECT_EQ(mouse_cursor_level(), 0) << "after " << which;
-        viewport_settings viewport{};
-        getviewsettings(&viewport);
-        EXPECT_EQ(viewport.left + viewport.top, 0) << "after " << which;
-        EXPECT_EQ(viewport.right, 639) << "after " << which;
-        EXPECT_EQ(viewport.bottom, 479) << "after " << which;
+        EXPECT_EQ(viewport_corners(), whole_screen_corners) << "after " << which;
         EXPECT_EQ(mouse_range_minimum(), 0) << "after " << which;
         EXPECT_EQ(mouse_range_maximum(), 639) << "after " << which;
     });

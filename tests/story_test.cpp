@@ -493,11 +493,7 @@ TEST_F(story_command, the_window_opens_over_the_lower_screen_and_closes_again) {
     }
     EXPECT_EQ(mouse_cursor_level(), 0);
     EXPECT_EQ(heap_blocks_in_use(), 0u);
-    viewport_settings viewport{};
-    getviewsettings(&viewport);
-    EXPECT_EQ(viewport.left, 0);
-    EXPECT_EQ(viewport.right, 639);
-    EXPECT_EQ(viewport.bottom, 479);
+    EXPECT_EQ(viewport_corners(), whole_screen_corners);
 }
 
 TEST_F(story_command, typing_a_full_story_closes_the_window) {

@@ -35,6 +35,19 @@ void write_sound_file() {
 }
 constexpr std::size_t sound_writes = 1 + 4;  // the base write, then one per step
 
+// Writes the sound file and measures, on a machine of its own, how long it plays at a delay
+// count of 1000; then starts the machine afresh, with that count, for the title.
+std::uint64_t sound_length_then_fresh_machine() {
+    write_sound_file();
+    start_machine();
+    delay_loop_count = 1000;
+    play_sample(delay_loop_count);
+    const std::uint64_t sound_length = headless_time_microseconds();
+    start_machine();
+    delay_loop_count = 1000;
+    return sound_length;
+}
+
 // The title as it stands while the program waits for the key after "cannot open file": the
 // sound file is missing, so nothing but the title is on the screen.
 // It is saved as a screenshot under `name`.
@@ -144,14 +157,7 @@ TEST_F(title, a_missing_drawing_beeps_and_the_rest_is_drawn) {
 }
 
 TEST_F(title, the_sound_plays_in_full_then_the_screen_is_white_with_the_cursor_reset) {
-    write_sound_file();
-    start_machine();
-    delay_loop_count = 1000;
-    play_sample(delay_loop_count);
-    const std::uint64_t sound_length = headless_time_microseconds();
-
-    start_machine();
-    delay_loop_count = 1000;
+    const std::uint64_t sound_length = sound_length_then_fresh_machine();
     mouse_show();
     EXPECT_EQ(run_until_idle([] { show_title(); }), -2) << "returns";
     EXPECT_EQ(headless_speaker_levels().size(), sound_writes);
@@ -185,14 +191,7 @@ TEST_F(title, text_stays_justified_left_and_bottom_afterwards) {
 }
 
 TEST_F(title, without_a_mouse_driver_the_title_and_the_whole_sound_come_before_the_fatal_window) {
-    write_sound_file();
-    start_machine();
-    delay_loop_count = 1000;
-    play_sample(delay_loop_count);
-    const std::uint64_t sound_length = headless_time_microseconds();
-
-    start_machine();
-    delay_loop_count = 1000;
+    const std::uint64_t sound_length = sound_length_then_fresh_machine();
     headless_set_mouse_present(false);
     bool checked = false;
     script_checkpoint([&] {

@@ -175,11 +175,7 @@ TEST_F(windows, inside_a_window_with_save_under_drawing_is_relative_to_its_inner
         EXPECT_EQ(viewport.bottom, c.expected.bottom) << c.box.title;
         EXPECT_EQ(viewport.clip, 1) << c.box.title;
         close_box(c.box);
-        getviewsettings(&viewport);
-        EXPECT_EQ(viewport.left, 0);
-        EXPECT_EQ(viewport.top, 0);
-        EXPECT_EQ(viewport.right, 639);
-        EXPECT_EQ(viewport.bottom, 479);
+        EXPECT_EQ(viewport_corners(), whole_screen_corners) << c.box.title;
     }
 }
 
@@ -189,12 +185,7 @@ TEST_F(windows, a_window_without_save_under_leaves_the_whole_screen_and_closes_w
     const std::size_t blocks = heap_blocks_in_use();
     open_window(1, 0, 101, 53, 117, 64, 15, 1, 7, " X ");
     EXPECT_EQ(heap_blocks_in_use(), blocks) << "no buffer without save-under";
-    viewport_settings viewport{};
-    getviewsettings(&viewport);
-    EXPECT_EQ(viewport.left, 0);
-    EXPECT_EQ(viewport.top, 0);
-    EXPECT_EQ(viewport.right, 639);
-    EXPECT_EQ(viewport.bottom, 479);
+    EXPECT_EQ(viewport_corners(), whole_screen_corners);
     close_window(1, 0, 101, 53, 117, 64);
     for (int y = 52; y <= 65; ++y)
         for (int x = 100; x <= 118; ++x) {

@@ -92,6 +92,13 @@ void paint_busy_screen() {
                      static_cast<std::int16_t>((x * 7 + y * 3 + x * y / 64) % 16));
 }
 
+std::string viewport_corners() {
+    viewport_settings viewport{};
+    getviewsettings(&viewport);
+    return "(" + std::to_string(viewport.left) + ", " + std::to_string(viewport.top) + ")-(" +
+           std::to_string(viewport.right) + ", " + std::to_string(viewport.bottom) + ")";
+}
+
 const std::uint8_t checker_rows[8] = {0xCC, 0xCC, 0x33, 0x33, 0xCC, 0xCC, 0x33, 0x33};
 
 std::uint8_t pattern_pixel(const std::uint8_t* pattern, std::uint8_t colour, int x, int y) {

@@ -46,6 +46,10 @@ void expect_screen_is(const screen_image& expected, const std::string& when);
 // viewport and write mode): no two neighbours alike across or down, and no short repeat, so
 // that XOR damage or a shifted or partial restore shows.
 void paint_busy_screen();
+// The current viewport as "(left, top)-(right, bottom)", to compare all four corners at once.
+std::string viewport_corners();
+// What viewport_corners() reads when the viewport is the whole screen.
+constexpr const char* whole_screen_corners = "(0, 0)-(639, 479)";
 // The checkered fill pattern, one byte a row, bit 7 leftmost.
 extern const std::uint8_t checker_rows[8];
 // What a fill in `pattern` (aligned to the screen) puts at screen pixel (x, y): `colour` where
