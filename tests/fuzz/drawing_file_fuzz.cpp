@@ -5,36 +5,21 @@
 // coordinate cut short by the end of the file counts as -1; nothing after the end marker is
 // read); nothing is drawn outside the viewport; the colour and fill settings are those asked
 // for; the file is found, so there is no beep; every heap block comes back.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
 
 #include "drawing/drawing.h"
 #include "gfx/gfx.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-char scratch_folder[] = "/tmp/drawing_file_fuzz.XXXXXX";
-int starting_folder = -1;
 constexpr const char* file_name = "fuzzed.dot";
 
 // The viewport the drawing goes into: lopsided, away from every screen edge.
 constexpr std::int16_t view_left = 101, view_top = 37, view_right = 530, view_bottom = 402;
 constexpr std::int16_t origin_x = 60, origin_y = 45;
-
-void check(bool holds) {
-    if (holds) return;
-    if (starting_folder >= 0) static_cast<void>(fchdir(starting_folder));
-    __builtin_trap();
-}
 
 std::int16_t coordinate_at(const std::uint8_t* file, std::size_t size, std::size_t at) {
     if (at + 1 >= size) return -1;  // a low or high byte cut short
@@ -59,26 +44,10 @@ point expected_position(const std::uint8_t* file, std::size_t size, std::int16_t
     return position;
 }
 
-void write_file(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(file_name, "wb");
-    check(file != nullptr);
-    check(std::fwrite(data, 1, size, file) == size);
-    check(std::fclose(file) == 0);
-}
-
-void remove_scratch_folder() {
-    std::remove((std::string(scratch_folder) + "/" + file_name).c_str());
-    rmdir(scratch_folder);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    check(mkdtemp(scratch_folder) != nullptr);
-    starting_folder = open(".", O_RDONLY | O_DIRECTORY);
-    check(starting_folder >= 0);
-    std::atexit(remove_scratch_folder);
-    return 0;
+    return make_scratch_folder("drawing_file_fuzz");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -87,11 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int16_t fill_flag = data[1] & 1;
     const std::uint8_t* file = data + 2;
     const std::size_t file_size = size - 2;
-    check(chdir(scratch_folder) == 0);
-    headless_reset();
-    std::int16_t driver = detect_driver, mode = 0;
-    initgraph(&driver, &mode, "");
-    write_file(file, file_size);
+    enter_scratch_folder();
+    open_fresh_screen();
+    write_input_file(file_name, file, file_size);
 
     setviewport(view_left, view_top, view_right, view_bottom, 1);
     moveto(0, 0);
@@ -107,6 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int x = 0; x < screen_width; ++x)
             if (x < view_left || x > view_right || y < view_top || y > view_bottom)
                 check(screen[y * screen_width + x] == 0);
-    check(fchdir(starting_folder) == 0);
+    leave_scratch_folder();
     return 0;
 }

@@ -5,14 +5,8 @@
 // its story bytes; a refused one changes nothing on the screen, in the story or the flags; the
 // toolbar column never changes; every heap block comes back. The address sanitizer watches
 // every read of the file's bytes.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "app/app_state.h"
@@ -20,23 +14,12 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "store/store.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
 constexpr std::size_t plane_row_bytes = 70;
 constexpr std::size_t pixel_row_bytes = 4 * plane_row_bytes;
-
-// The loader reads temp.qz from the current folder: each run goes into a folder of its own and
-// comes back, so that the corpus folders named on the command line stay where they were.
-char scratch_folder[] = "/tmp/scene_file_fuzz.XXXXXX";
-int starting_folder = -1;
-
-// Back in the starting folder first, so that libFuzzer writes the crashing input there.
-void check(bool holds) {
-    if (holds) return;
-    if (starting_folder >= 0) static_cast<void>(fchdir(starting_folder));
-    __builtin_trap();
-}
 
 std::uint16_t word_at(const std::uint8_t* bytes) {
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
@@ -63,13 +46,6 @@ int file_pixel(const std::uint8_t* file, int x, int y) {
     return colour;
 }
 
-void write_scene_file(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(scene_file_name, "wb");
-    check(file != nullptr);
-    check(std::fwrite(data, 1, size, file) == size);
-    check(std::fclose(file) == 0);
-}
-
 // A canvas and a story that no input is likely to reproduce by chance.
 void draw_starting_state() {
     setfillstyle(1, 7);
@@ -83,28 +59,18 @@ void draw_starting_state() {
     undo_valid = 1;
 }
 
-void remove_scratch_folder() {
-    std::remove((std::string(scratch_folder) + "/" + scene_file_name).c_str());
-    rmdir(scratch_folder);
-}
-
 }  // namespace
 
+// The loader reads temp.qz from the current folder: each run goes into the scratch folder.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    check(mkdtemp(scratch_folder) != nullptr);
-    starting_folder = open(".", O_RDONLY | O_DIRECTORY);
-    check(starting_folder >= 0);
-    std::atexit(remove_scratch_folder);
-    return 0;
+    return make_scratch_folder("scene_file_fuzz");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    check(chdir(scratch_folder) == 0);
-    headless_reset();
-    std::int16_t driver = detect_driver, mode = 0;
-    initgraph(&driver, &mode, "");
+    enter_scratch_folder();
+    open_fresh_screen();
     draw_starting_state();
-    write_scene_file(data, size);
+    write_input_file(scene_file_name, data, size);
     // Kept between runs: a fresh large block every run would cost more than the run itself.
     static std::vector<std::uint8_t> screen_before;
     screen_before.assign(gfx_framebuffer(), gfx_framebuffer() + 640 * 480);
@@ -128,6 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(std::memcmp(story_text, story_before, story_capacity) == 0);
         check(scene_present == 0 && undo_valid == 1);
     }
-    check(fchdir(starting_folder) == 0);
+    leave_scratch_folder();
     return 0;
 }

@@ -4,40 +4,19 @@
 // 10500 samples (out while the signal falls, in while it rises, nowhere on equal samples, the
 // samples compared as signed bytes) and never for bytes the file does not have; the whole
 // playback lasts 10500 sample times whatever the file's length; every heap block comes back.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-char scratch_folder[] = "/tmp/sound_file_fuzz.XXXXXX";
-int starting_folder = -1;
-constexpr const char* sound_file_name = "redavaz.v8";
 constexpr std::size_t played_samples = 10500;
 // Iterations per sample: enough for the sample times to tell apart, few enough to be quick.
 constexpr std::uint16_t loop_count = 3;
-
-void check(bool holds) {
-    if (holds) return;
-    if (starting_folder >= 0) static_cast<void>(fchdir(starting_folder));
-    __builtin_trap();
-}
-
-void write_file(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(sound_file_name, "wb");
-    check(file != nullptr);
-    check(std::fwrite(data, 1, size, file) == size);
-    check(std::fclose(file) == 0);
-}
 
 // The speaker's positions as the sample rule gives them: true for out (a fall).
 std::vector<bool> expected_moves(const std::uint8_t* data, std::size_t size) {
@@ -51,25 +30,16 @@ std::vector<bool> expected_moves(const std::uint8_t* data, std::size_t size) {
     return moves;
 }
 
-void remove_scratch_folder() {
-    std::remove((std::string(scratch_folder) + "/" + sound_file_name).c_str());
-    rmdir(scratch_folder);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    check(mkdtemp(scratch_folder) != nullptr);
-    starting_folder = open(".", O_RDONLY | O_DIRECTORY);
-    check(starting_folder >= 0);
-    std::atexit(remove_scratch_folder);
-    return 0;
+    return make_scratch_folder("sound_file_fuzz");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    check(chdir(scratch_folder) == 0);
+    enter_scratch_folder();
     headless_reset();
-    write_file(data, size);
+    write_input_file(sound_file_name, data, size);
     const std::uint64_t start = headless_time_microseconds();
     play_sample(loop_count);
     const std::uint64_t took = headless_time_microseconds() - start;
@@ -83,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < moves.size(); ++i) check(levels[first_move + i].high == moves[i]);
     check(took >= played_samples * loop_count * 40 / 1000);
     check(heap_blocks_in_use() == 0);
-    check(fchdir(starting_folder) == 0);
+    leave_scratch_folder();
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "story/story.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
@@ -109,9 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         keys.push_back(key_of_byte(data[i]));
     keys.push_back(key{13, true});
 
-    headless_reset();
-    std::int16_t driver = detect_driver, mode = 0;
-    initgraph(&driver, &mode, "");
+    open_fresh_screen();
     open_text_area();
     for (const key& k : keys) {
         if (k.ordinary) {
@@ -124,16 +123,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         edit_story(area_left, area_top, area_right, area_bottom, text.get(), capacity, text_colour,
                    background_colour, 0, 22);
     } catch (const headless_script_end&) {
-        __builtin_trap();  // the editor went on after Enter
+        check(false);  // the editor went on after Enter
     }
 
     const std::string expected = model_edit(story_at_start, keys);
     const std::size_t length = strnlen(text.get(), full_length);
-    if (std::string(text.get(), length) != expected) __builtin_trap();
-    if (length < full_length && text[length] != '\0') __builtin_trap();
+    check(std::string(text.get(), length) == expected);
+    check(length == full_length || text[length] == '\0');
     copy_area(shown_area);
     draw_freshly(expected);
     copy_area(expected_area);
-    if (shown_area != expected_area) __builtin_trap();
+    check(shown_area == expected_area);
     return 0;
 }
