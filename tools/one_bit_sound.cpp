@@ -14,49 +14,13 @@
 #include <iterator>
 #include <vector>
 
+#include "tools/sound_tools.h"
+
 namespace {
 
 constexpr int sample_rate = 8000;
 constexpr int played_samples = 10500;
 constexpr int window = sample_rate / 50;
-
-void write_le(std::ofstream& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-bool write_wav(const char* path, const std::vector<std::int16_t>& samples) {
-    std::ofstream out(path, std::ios::binary);
-    const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    write_le(out, 36 + data_bytes, 4);
-    out.write("WAVEfmt ", 8);
-    write_le(out, 16, 4);
-    write_le(out, 1, 2);  // PCM
-    write_le(out, 1, 2);  // mono
-    write_le(out, sample_rate, 4);
-    write_le(out, sample_rate * 2, 4);
-    write_le(out, 2, 2);
-    write_le(out, 16, 2);
-    out.write("data", 4);
-    write_le(out, data_bytes, 4);
-    for (std::int16_t s : samples) write_le(out, static_cast<std::uint16_t>(s), 2);
-    return static_cast<bool>(out);
-}
-
-double correlation(const std::vector<double>& a, const std::vector<double>& b) {
-    double mean_a = 0, mean_b = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        mean_a += a[i] / a.size();
-        mean_b += b[i] / b.size();
-    }
-    double ab = 0, aa = 0, bb = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        ab += (a[i] - mean_a) * (b[i] - mean_b);
-        aa += (a[i] - mean_a) * (a[i] - mean_a);
-        bb += (b[i] - mean_b) * (b[i] - mean_b);
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
-}
 
 }  // namespace
 
@@ -95,8 +59,8 @@ int main(int argument_count, char** arguments) {
             window_energy = window_moves = 0;
         }
     }
-    if (!write_wav(arguments[2], one_bit)) return 1;
-    if (argument_count > 3 && !write_wav(arguments[3], original)) return 1;
+    if (!write_wav(arguments[2], one_bit, sample_rate)) return 1;
+    if (argument_count > 3 && !write_wav(arguments[3], original, sample_rate)) return 1;
     std::printf("%d samples (%.3f s), %d speaker moves, loudness/activity correlation %.2f\n",
                 played_samples, double(played_samples) / sample_rate, moves,
                 correlation(loudness, activity));

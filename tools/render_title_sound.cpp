@@ -13,6 +13,7 @@
 #include "app/app_state.h"
 #include "platform/headless.h"
 #include "sound/sound.h"
+#include "tools/sound_tools.h"
 
 namespace {
 
@@ -20,30 +21,6 @@ constexpr int wav_rate = 44'100;
 constexpr float cone_amplitude = 0.5f;
 constexpr float high_pass_coefficient = 0.005f;
 constexpr double envelope_window_seconds = 0.05;
-
-void write_word(std::FILE* file, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) std::fputc(static_cast<int>((value >> (8 * i)) & 0xFF), file);
-}
-
-bool write_wav(const char* path, const std::vector<std::int16_t>& samples) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return false;
-    const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::fputs("RIFF", file);
-    write_word(file, 36 + data_bytes, 4);
-    std::fputs("WAVEfmt ", file);
-    write_word(file, 16, 4);
-    write_word(file, 1, 2);  // PCM
-    write_word(file, 1, 2);  // mono
-    write_word(file, wav_rate, 4);
-    write_word(file, wav_rate * 2, 4);
-    write_word(file, 2, 2);
-    write_word(file, 16, 2);
-    std::fputs("data", file);
-    write_word(file, data_bytes, 4);
-    for (std::int16_t sample : samples) write_word(file, static_cast<std::uint16_t>(sample), 2);
-    return std::fclose(file) == 0;
-}
 
 // The speaker from the first level written (the playback's base write) to the end of the
 // playback, at the WAV's rate.
@@ -93,21 +70,6 @@ std::vector<double> envelope(const std::vector<double>& values, double seconds_p
     return sums;
 }
 
-double correlation(const std::vector<double>& a, const std::vector<double>& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    double mean_a = 0, mean_b = 0;
-    for (std::size_t i = 0; i < n; ++i) mean_a += a[i], mean_b += b[i];
-    mean_a /= n;
-    mean_b /= n;
-    double ab = 0, aa = 0, bb = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        ab += (a[i] - mean_a) * (b[i] - mean_b);
-        aa += (a[i] - mean_a) * (a[i] - mean_a);
-        bb += (b[i] - mean_b) * (b[i] - mean_b);
-    }
-    return ab / std::sqrt(aa * bb);
-}
-
 // The recording's loudness against the render's, window by window, over the same times.
 void compare_envelopes(const std::vector<std::int16_t>& render, double seconds_per_sample) {
     std::vector<double> recording = read_recording();
@@ -146,7 +108,7 @@ int main(int argc, char** argv) {
                 static_cast<double>(end - start) / 1e6,
                 sound_sample_count * 1e6 / static_cast<double>(end - start));
     const std::vector<std::int16_t> render = render_levels(end);
-    if (!write_wav(output, render)) {
+    if (!write_wav(output, render, wav_rate)) {
         std::fprintf(stderr, "cannot write %s\n", output);
         return EXIT_FAILURE;
     }
