@@ -92,3 +92,6 @@ std::uint64_t headless_time_microseconds();
 
 // Writes the current screen (through the current palette) as a PNG; false on failure.
 bool headless_save_png(const char* path);
+// Writes `width` x `height` pixels of three bytes each (red, green, blue), row by row from
+// `rgb`, as a PNG; false on failure. For pictures of other sizes than the screen.
+bool headless_save_rgb_png(const char* path, int width, int height, const std::uint8_t* rgb);

@@ -165,10 +165,20 @@ bool headless_save_png(const char* path) {
     const std::uint8_t* pixels = screen_pixels();
     const std::uint32_t* palette = screen_palette();
     if (pixels == nullptr || palette == nullptr) return false;
+    static std::uint8_t rgb[screen_width_pixels * screen_height_pixels * 3];
+    for (int i = 0; i < screen_width_pixels * screen_height_pixels; ++i) {
+        const std::uint32_t colour = palette[pixels[i] & 15];
+        rgb[i * 3] = static_cast<std::uint8_t>(colour >> 16);
+        rgb[i * 3 + 1] = static_cast<std::uint8_t>(colour >> 8);
+        rgb[i * 3 + 2] = static_cast<std::uint8_t>(colour);
+    }
+    return headless_save_rgb_png(path, screen_width_pixels, screen_height_pixels, rgb);
+}
+
+bool headless_save_rgb_png(const char* path, int width, int height, const std::uint8_t* rgb) {
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) return false;
     // Everything that lives across the setjmp is plain data: a libpng error jumps back over it.
-    static std::uint8_t row[screen_width_pixels * 3];
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
     if (info == nullptr) {
@@ -182,18 +192,12 @@ bool headless_save_png(const char* path) {
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, screen_width_pixels, screen_height_pixels, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < screen_height_pixels; ++y) {
-        for (int x = 0; x < screen_width_pixels; ++x) {
-            const std::uint32_t rgb = palette[pixels[y * screen_width_pixels + x] & 15];
-            row[x * 3] = static_cast<std::uint8_t>(rgb >> 16);
-            row[x * 3 + 1] = static_cast<std::uint8_t>(rgb >> 8);
-            row[x * 3 + 2] = static_cast<std::uint8_t>(rgb);
-        }
-        png_write_row(png, row);
-    }
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;

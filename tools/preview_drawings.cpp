@@ -10,8 +10,6 @@
 //   contact_sheet.png  all seventeen at full size, coloured, then all seventeen at one fifth
 //       in the choosers' 112 x 96 boxes, outlines only;
 //   scenes.png  each background with three dinosaurs placed on it, as a child builds a picture.
-#include <png.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,26 +44,7 @@ void copy_to_sheet(sheet& target, int left, int top, int right, int bottom, int 
 }
 
 bool write_png(const std::string& path, const sheet& picture) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-                 static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, &picture.rgb[static_cast<std::size_t>(y * picture.width * 3)]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return true;
+    return headless_save_rgb_png(path.c_str(), picture.width, picture.height, picture.rgb.data());
 }
 
 // A child's colours: every fill colour of the picker but white and grey.
