@@ -1,6 +1,5 @@
 // PRINT: the printer menu, the status check with its error window, and what reaches the printer.
 #include <algorithm>
-#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +23,7 @@ struct screen_point {
 void start_print_test(const std::string& folder) {
     start_blank_canvas(folder);
     draw_lopsided_canvas();
-    std::memset(story_text, 0, sizeof story_text);
-    std::strcpy(story_text, "Dino");
+    set_story("Dino");
     mouse_show();
 }
 

@@ -1,5 +1,4 @@
 // The page's bytes: start sequences and headers, the dithered raster, Esc, and the story.
-#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -10,11 +9,6 @@
 namespace {
 
 constexpr std::int16_t all_kinds[] = {printer_epson, printer_ibm, printer_laserjet};
-
-void set_story(const std::string& text) {
-    std::memset(story_text, 0, sizeof story_text);
-    std::memcpy(story_text, text.data(), text.size());
-}
 
 std::string hex(const std::string& bytes) {
     std::string text;
@@ -329,12 +323,6 @@ TEST(PrintPageTest, OtherKeysAreReadAndDroppedOnePerBandOrRow) {
 }
 
 // ----- The story ------------------------------------------------------------------------------
-
-std::string letters(std::size_t count, char first = 'a') {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += static_cast<char>(first + i % 26);
-    return text;
-}
 
 struct story_case {
     const char* name;

@@ -1,7 +1,6 @@
 // The virtual printer: the page it decodes from each printer language, printer.prn, the PDF
 // files, the status it reports and the hand-over to a real printer.
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,11 +18,6 @@ namespace {
 
 constexpr std::int16_t all_kinds[] = {printer_epson, printer_ibm, printer_laserjet};
 constexpr std::int32_t units = virtual_printer_units_per_inch;
-
-void set_story(const std::string& text) {
-    std::memset(story_text, 0, sizeof story_text);
-    std::memcpy(story_text, text.data(), text.size());
-}
 
 std::string file_contents(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

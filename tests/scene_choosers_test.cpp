@@ -13,14 +13,6 @@
 
 namespace {
 
-// Click ticks only: a drawing file missing from the scratch folder adds error beeps.
-int click_ticks() {
-    int ticks = 0;
-    for (const recorded_tone& tone : headless_tones())
-        if (tone.end_microseconds - tone.start_microseconds == 10000) ++ticks;
-    return ticks;
-}
-
 class scene_choosers : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -89,14 +89,6 @@ std::uint16_t word_at(const bytes& file, std::size_t offset) {
     return static_cast<std::uint16_t>(file[offset] | file[offset + 1] << 8);
 }
 
-// Error beeps (100 ms) among the tones; click ticks are 10 ms.
-int error_beeps() {
-    int beeps = 0;
-    for (const recorded_tone& tone : headless_tones())
-        beeps += tone.end_microseconds - tone.start_microseconds == 100000;
-    return beeps;
-}
-
 int run_save_or_load(std::int16_t x, std::int16_t y) {
     script_click(x, y);
     return run_until_idle([] { save_or_load_scene(); });
@@ -128,8 +120,7 @@ protected:
         bar(80, 0, 639, 479);
         setfillstyle(1, 3);
         bar(300, 200, 340, 260);
-        std::memset(story_text, 0, story_capacity);
-        std::memcpy(story_text, "Another story", 13);
+        set_story("Another story");
     }
 
     // Expects a command that changed nothing on the screen, in the story or the state.
@@ -384,8 +375,7 @@ TEST_F(scene_file, a_story_without_terminator_travels_whole) {
 TEST_F(scene_file, a_child_loads_a_scene_adds_to_its_story_and_saves_it_again) {
     enter_scratch_folder("scene_file_program");  // with the drawings and the sound
     std::vector<std::uint8_t> strip_buffer(scene_strip_record_size);
-    std::memset(story_text, 0, story_capacity);
-    std::memcpy(story_text, "Rex ran", 7);
+    set_story("Rex ran");
     ASSERT_TRUE(save_scene(strip_buffer.data()));
     const screen_image picture = screen_copy();
 

@@ -504,10 +504,7 @@ TEST_F(scene_undo, missing_dinosaur_file_beeps_at_each_box_and_pass_and_still_sn
     EXPECT_EQ(undo_valid, 1);
     EXPECT_EQ(undo_x, 200);
     EXPECT_EQ(undo_y, 150);
-    int beeps = 0;
-    for (const recorded_tone& tone : headless_tones())
-        if (tone.end_microseconds - tone.start_microseconds == 100000) ++beeps;
-    EXPECT_EQ(beeps, 7) << "its thumbnail, four boxes and two passes";
+    EXPECT_EQ(error_beeps(), 7) << "its thumbnail, four boxes and two passes";
 }
 
 TEST_F(scene_undo, does_nothing_without_a_valid_snapshot) {

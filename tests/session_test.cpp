@@ -123,10 +123,7 @@ TEST_F(session, a_missing_drawing_beeps_and_the_session_goes_on) {
     script_session(first_picture_session());
     ASSERT_EQ(run_program(), -1);
     // The title, the thumbnail, four size boxes and two placement passes each beep once.
-    int beeps = 0;
-    for (const recorded_tone& tone : headless_tones())
-        if (tone.end_microseconds - tone.start_microseconds == 100'000) ++beeps;
-    EXPECT_EQ(beeps, 8);
+    EXPECT_EQ(error_beeps(), 8);
     EXPECT_EQ(undo_valid, 1) << "the placement still took its snapshot";
     EXPECT_STREQ(story_text, "My dinosaur lives by the volcano.");
 }

@@ -55,17 +55,6 @@ int edit(char* text, std::int16_t capacity = story_capacity) {
     });
 }
 
-void set_story(const std::string& text) {
-    std::memset(story_text, 0, story_capacity);
-    std::memcpy(story_text, text.data(), text.size());
-}
-
-std::string letters(int count, char first = 'a') {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += static_cast<char>(first + i % 26);
-    return text;
-}
-
 std::vector<std::uint8_t> area_pixels() {
     std::vector<std::uint8_t> pixels;
     for (int y = area_top; y <= area_bottom; ++y)

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "app/app_state.h"
 #include "gfx/gfx.h"
 #include "sound/sound.h"
 
@@ -108,6 +110,34 @@ std::uint8_t pattern_pixel(const std::uint8_t* pattern, std::uint8_t colour, int
 std::uint8_t checkered(std::uint8_t colour, int x, int y) {
     return pattern_pixel(checker_rows, colour, x, y);
 }
+
+// ----- The program's state and sounds
+
+void set_story(const std::string& text) {
+    std::memset(story_text, 0, story_capacity);
+    text.copy(story_text, story_capacity);
+}
+
+std::string letters(std::size_t count, char first) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += static_cast<char>(first + i % 26);
+    return text;
+}
+
+namespace {
+
+int tones_lasting(std::uint64_t microseconds) {
+    int count = 0;
+    for (const recorded_tone& tone : headless_tones())
+        count += tone.end_microseconds - tone.start_microseconds == microseconds;
+    return count;
+}
+
+}  // namespace
+
+int click_ticks() { return tones_lasting(10'000); }
+
+int error_beeps() { return tones_lasting(100'000); }
 
 // ----- Files
 

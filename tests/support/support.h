@@ -58,6 +58,16 @@ std::uint8_t pattern_pixel(const std::uint8_t* pattern, std::uint8_t colour, int
 // The same for the checkered pattern.
 std::uint8_t checkered(std::uint8_t colour, int x, int y);
 
+// ----- The program's state and sounds
+
+// Sets the story to `text` (at most the whole buffer), the rest of the buffer 0.
+void set_story(const std::string& text);
+// `count` letters from `first` on, round the alphabet again: text to type or to fill a story.
+std::string letters(std::size_t count, char first = 'a');
+// How many of the recorded tones are click ticks (10 ms) and error beeps (100 ms).
+int click_ticks();
+int error_beeps();
+
 // ----- Files
 
 // Writes `bytes` as the file `name`, replacing it.
