@@ -21,10 +21,7 @@ constexpr int inner_y = 116;
 // The program's screen with a picture on the canvas under where the dialogs open, the cursor
 // shown, as the click loop has it.
 void prepare_screen() {
-    start_graphics();
-    setfillstyle(1, 15);
-    bar(0, 0, 639, 479);
-    settextjustify(0, 0);
+    start_white_screen();
     draw_toolbar();
     setcolor(1);
     rectangle(80, 0, 639, 479);

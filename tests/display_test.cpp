@@ -109,10 +109,7 @@ class fatal_error_window : public display {
 protected:
     void SetUp() override {
         display::SetUp();
-        start_graphics();
-        setfillstyle(1, 15);
-        bar(0, 0, 639, 479);
-        settextjustify(0, 0);
+        start_white_screen();
         draw_toolbar();
         setfillstyle(1, 9);
         bar(300, 150, 600, 300);

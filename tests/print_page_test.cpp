@@ -198,9 +198,9 @@ TEST(PrintPageTest, LopsidedCanvasGivesExactlyTheDitheredBytes) {
 TEST(PrintPageTest, TheCanvasIsOnlyReadNeverChanged) {
     start_blank_canvas("print_canvas_unchanged");
     draw_lopsided_canvas();
-    const std::vector<std::uint8_t> before(gfx_framebuffer(), gfx_framebuffer() + 640 * 480);
+    const screen_image before = screen_copy();
     print_page(printer_ibm);
-    EXPECT_EQ(std::vector<std::uint8_t>(gfx_framebuffer(), gfx_framebuffer() + 640 * 480), before);
+    EXPECT_EQ(first_difference(before, screen_copy()), "");
     EXPECT_EQ(heap_blocks_in_use(), 0u);
 }
 

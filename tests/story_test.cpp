@@ -460,7 +460,7 @@ protected:
 };
 
 TEST_F(story_command, the_window_opens_over_the_lower_screen_and_closes_again) {
-    std::vector<std::uint8_t> before(gfx_framebuffer(), gfx_framebuffer() + 640 * 480);
+    const screen_image before = screen_copy();
     set_story("Rawr");
     script_extended_key(end);
     script_text(" said Rex");
@@ -473,13 +473,7 @@ TEST_F(story_command, the_window_opens_over_the_lower_screen_and_closes_again) {
     script_key(enter);
     EXPECT_EQ(run_until_idle([] { write_story(); }), -2);
     EXPECT_EQ(story(), "Rawr said Rex");
-    const std::uint8_t* after = gfx_framebuffer();
-    for (int i = 0; i < 640 * 480; ++i) {
-        if (after[i] != before[static_cast<std::size_t>(i)]) {
-            ADD_FAILURE() << "pixel (" << i % 640 << ", " << i / 640 << ") not restored";
-            break;
-        }
-    }
+    EXPECT_EQ(first_difference(before, screen_copy()), "") << "not restored";
     EXPECT_EQ(mouse_cursor_level(), 0);
     EXPECT_EQ(heap_blocks_in_use(), 0u);
     EXPECT_EQ(viewport_corners(), whole_screen_corners);

@@ -27,11 +27,7 @@ protected:
     void SetUp() override {
         enter_scratch_folder("toolbar", false);
         write_triangle_icon();
-        start_graphics();
-        // As the title screen leaves it: all white, text justified left and bottom.
-        setfillstyle(1, 15);
-        bar(0, 0, 639, 479);
-        settextjustify(0, 0);
+        start_white_screen();
     }
 };
 

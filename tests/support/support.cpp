@@ -41,6 +41,13 @@ void start_graphics() {
     load_palette();
 }
 
+void start_white_screen() {
+    start_graphics();
+    setfillstyle(1, 15);
+    bar(0, 0, 639, 479);
+    settextjustify(0, 0);
+}
+
 std::int16_t start_bare_graphics() {
     headless_reset();
     registerbgidriver(&egavga_driver_image);

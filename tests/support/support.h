@@ -15,6 +15,9 @@
 std::string enter_scratch_folder(const std::string& name, bool with_data = true);
 // A fresh headless machine with the graphics screen open and the program's palette loaded.
 void start_graphics();
+// start_graphics, then the screen as the title leaves it: all white, text justified left and
+// bottom.
+void start_white_screen();
 // A fresh headless machine with the screen opened by the graphics library alone: the EGA/VGA
 // driver registered and initgraph autodetecting, none of the program's fonts or palette.
 // Returns graphresult().
