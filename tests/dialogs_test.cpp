@@ -62,6 +62,16 @@ dialog_result run_save_or_load() {
 
 constexpr int still_waiting = 2;
 
+// The dialog gave `answer`, or, for still_waiting, let the click go and waits on.
+void expect_answer(const dialog_result& result, int answer, const std::string& where) {
+    if (answer == still_waiting) {
+        EXPECT_EQ(result.status, -1) << where << " should be ignored";
+        return;
+    }
+    EXPECT_EQ(result.status, -2) << where;
+    EXPECT_EQ(result.answer, answer) << where;
+}
+
 struct click_case {
     int u, v;  // inner coordinates of the click
     int answer;
@@ -101,12 +111,7 @@ TEST_F(dialogs, yes_no_counts_a_click_strictly_inside_a_face) {
         const dialog_result result = run_yes_no();
         const std::string where =
             "inner (" + std::to_string(c.u) + "," + std::to_string(c.v) + ")";
-        if (c.answer == still_waiting) {
-            EXPECT_EQ(result.status, -1) << where << " should be ignored";
-        } else {
-            EXPECT_EQ(result.status, -2) << where;
-            EXPECT_EQ(result.answer, c.answer) << where;
-        }
+        expect_answer(result, c.answer, where);
         EXPECT_EQ(mouse_x, c.u) << where << ": the click is left in inner coordinates";
         EXPECT_EQ(mouse_y, c.v) << where;
         EXPECT_EQ(headless_tones().size(), 1u) << where << ": one tick";
@@ -259,12 +264,7 @@ TEST_F(dialogs, save_or_load_answers_by_box_and_cancels_only_outside_the_window)
         const dialog_result result = run_save_or_load();
         const std::string where =
             "screen (" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
-        if (c.answer == still_waiting) {
-            EXPECT_EQ(result.status, -1) << where << " should be ignored";
-        } else {
-            EXPECT_EQ(result.status, -2) << where;
-            EXPECT_EQ(result.answer, c.answer) << where;
-        }
+        expect_answer(result, c.answer, where);
         EXPECT_EQ(mouse_x, c.x - inner_x) << where << ": the click is left in inner coordinates";
         EXPECT_EQ(mouse_y, c.y - inner_y) << where;
     }
