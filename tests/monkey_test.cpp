@@ -142,11 +142,10 @@ private:
         ++checks_in_click_loop;
         EXPECT_EQ(mouse_cursor_level(), 0) << "the cursor's hides and shows do not balance";
         EXPECT_EQ(heap_blocks_in_use(), 1u) << "a window is left open or a buffer was not released";
-        viewport_settings viewport;
+        EXPECT_EQ(viewport_corners(), whole_screen_corners) << "the viewport is not the whole screen";
+        viewport_settings viewport{};
         getviewsettings(&viewport);
-        EXPECT_TRUE(viewport.left == 0 && viewport.top == 0 && viewport.right == 639 &&
-                    viewport.bottom == 479 && viewport.clip != 0)
-            << "the viewport is not the whole screen";
+        EXPECT_NE(viewport.clip, 0) << "the viewport does not clip";
         EXPECT_EQ(mouse_range_minimum(), 0);
         EXPECT_EQ(mouse_range_maximum(), 639);
         EXPECT_TRUE(std::memchr(story_text, '\0', sizeof story_text) != nullptr);
