@@ -5,6 +5,8 @@ SANITIZED_BUILD := build-asan
 WEB_BUILD := build-web
 WEB_PORT ?= 8000
 JOBS ?= $(shell nproc)
+# The builds' own makes need not announce every folder they enter.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: run test dependencies build sanitized-build clean web web-serve web-dependencies \
 	web-test-dependencies
