@@ -2,6 +2,7 @@
 // machine with the graphics screen up, whole-screen comparisons, and the files the program reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -10,8 +11,8 @@
 // ----- The machine
 
 // Makes (and enters) an empty scratch folder for `name` and the running test case under the
-// build tree; the drawing and
-// sound files of data/ are copied into it when `with_data` is true. Returns its path.
+// build tree; the drawing and sound files of data/ are copied into it when `with_data` is true.
+// Returns its path.
 std::string enter_scratch_folder(const std::string& name, bool with_data = true);
 // A fresh headless machine with the graphics screen open and the program's palette loaded.
 void start_graphics();
@@ -22,8 +23,8 @@ void start_white_screen();
 // driver registered and initgraph autodetecting, none of the program's fonts or palette.
 // Returns graphresult().
 std::int16_t start_bare_graphics();
-// Runs `body` until the program exits or the script runs out; returns the exit status, or -1
-// when the script ran out.
+// Runs `body` until it returns, the program exits or the script runs out; returns -2, the exit
+// status, or -1 when the script ran out.
 template <typename Body>
 int run_until_idle(Body body);
 // Saves the screen as <name>.png in the test output folder (for people to look at).
@@ -46,8 +47,8 @@ std::string first_difference(const screen_image& expected, const screen_image& a
 // Fails, led by `when`, with how many pixels of the screen differ from `expected` and the first.
 void expect_screen_is(const screen_image& expected, const std::string& when);
 // Every colour in a lopsided pattern over the whole screen (through putpixel, so in the current
-// viewport and write mode): no two neighbours alike across or down, and no short repeat, so
-// that XOR damage or a shifted or partial restore shows.
+// viewport and write mode): no two neighbours alike across or down, and seldom a repeat along a
+// row or a column, so that XOR damage or a shifted or partial restore shows.
 void paint_busy_screen();
 // The current viewport as "(left, top)-(right, bottom)", to compare all four corners at once.
 std::string viewport_corners();
