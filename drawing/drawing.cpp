@@ -42,8 +42,7 @@ void draw_drawing(std::int16_t x0, std::int16_t y0, std::int16_t scale_mode,
                   const char* file_name) {
     setcolor(line_colour);
     setfillstyle(1, fill_colour);
-    // Update mode, not plain reading: a file that may not be written counts as missing.
-    std::FILE* file = std::fopen(file_name, "r+b");
+    std::FILE* file = std::fopen(file_name, "rb");
     if (file == nullptr) {
         error_beep();
         return;

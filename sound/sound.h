@@ -20,8 +20,8 @@ void calibrate_delay();
 // sample, and the port is left as the last write set it. After each sample `count` empty
 // busy-loop iterations pass. Interrupts are off for the whole playback; the function returns
 // when the sound is over.
-// The file is opened "r+b": when it cannot be, "Error - cannot open file" goes to the console
-// and the program ends (status 1) after a key. Only the first 10500 bytes are read, into an
+// The file is opened for reading only (an installed copy is read-only): when it cannot be,
+// "Error - cannot open file" goes to the console and the program ends (status 1) after a key. Only the first 10500 bytes are read, into an
 // 11000-byte heap buffer released afterwards. A shorter file still plays 10500 sample times,
 // the missing samples counting as equal to the last one read (nothing is written for them);
 // without its buffer the sound is silent for the same time.

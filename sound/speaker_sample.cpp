@@ -50,7 +50,7 @@ void calibrate_delay() {
 }
 
 void play_sample(std::uint16_t count) {
-    std::FILE* file = std::fopen(sound_file_name, "r+b");
+    std::FILE* file = std::fopen(sound_file_name, "rb");
     if (file == nullptr) stop_without_sound_file();
     auto* buffer = static_cast<std::uint8_t*>(heap_allocate(sample_buffer_size));
     const std::size_t samples_read =

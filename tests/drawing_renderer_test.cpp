@@ -217,21 +217,28 @@ TEST_F(drawing_renderer, missing_file_beeps_once_and_draws_nothing) {
     EXPECT_EQ(screen_pixel(2, 2), 9) << "the fill style is solid in the fill colour";
 }
 
-TEST_F(drawing_renderer, read_only_file_counts_as_missing) {
+// An installed copy is read-only: an ordinary user must still see it drawn.
+TEST_F(drawing_renderer, a_read_only_file_draws_for_an_ordinary_user) {
+    enter_ordinary_user_folder("drawing_renderer", false);
     write_file("locked.dot", filled_square);
     ASSERT_EQ(chmod("locked.dot", 0444), 0);
-    // The superuser may write any file: open it as somebody else for the length of the call.
-    const bool superuser = geteuid() == 0;
-    if (superuser) {
-        ASSERT_EQ(seteuid(65534), 0);
-    }
+    become_ordinary_user();
+    draw_drawing(20, 20, 5, 1, 1, 12, "locked.dot");
+    become_root_again();
+    EXPECT_EQ(screen_pixel(30, 30), 1) << "the outline";
+    EXPECT_EQ(screen_pixel(75, 75), 12) << "the fill";
+    EXPECT_TRUE(headless_tones().empty()) << "no error beep";
+}
+
+TEST_F(drawing_renderer, an_unreadable_file_counts_as_missing) {
+    enter_ordinary_user_folder("drawing_renderer", false);
+    write_file("locked.dot", filled_square);
+    ASSERT_EQ(chmod("locked.dot", 0), 0);
+    become_ordinary_user();
     draw_drawing(20, 20, 1, 1, 1, 12, "locked.dot");
-    if (superuser) {
-        ASSERT_EQ(seteuid(0), 0);
-    }
+    become_root_again();
     expect_screen_white();
-    ASSERT_EQ(headless_tones().size(), 1u);
-    EXPECT_EQ(headless_tones()[0].frequency, 1200u);
+    EXPECT_EQ(error_beeps(), 1);
     EXPECT_EQ(getcolor(), 1);
 }
 

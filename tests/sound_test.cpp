@@ -284,6 +284,15 @@ TEST_F(sound, a_missing_sound_file_stops_the_program_after_a_key) {
     EXPECT_EQ(heap_blocks_in_use(), 0u);
 }
 
+TEST_F(sound, a_read_only_sound_file_plays_for_an_ordinary_user) {
+    enter_ordinary_user_folder("sound", true);
+    become_ordinary_user();
+    EXPECT_EQ(run_until_idle([] { play_sample(100); }), -2);
+    become_root_again();
+    EXPECT_EQ(headless_console(), "");
+    EXPECT_FALSE(headless_speaker_levels().empty());
+}
+
 TEST_F(sound, without_a_key_the_missing_file_message_stays) {
     EXPECT_EQ(run_until_idle([] { play_sample(100); }), -1);
     EXPECT_EQ(headless_console(), "Error - cannot open file");

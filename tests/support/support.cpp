@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -15,23 +16,72 @@
 
 namespace fs = std::filesystem;
 
-std::string enter_scratch_folder(const std::string& name, bool with_data) {
-    // ctest runs every test case as a process of its own, in parallel: one folder each.
-    fs::path folder = fs::path(DINOSAURS_BINARY_DIR) / "test-scratch" / name;
+namespace {
+
+// ctest runs every test case as a process of its own, in parallel: one folder each.
+fs::path folder_for_this_test(fs::path folder) {
     if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
         folder /= std::string(test->test_suite_name()) + "." + test->name();
+    return folder;
+}
+
+void copy_data_files(const fs::path& folder) {
+    const fs::path data = fs::path(DINOSAURS_SOURCE_DIR) / "data";
+    if (!fs::exists(data)) return;
+    for (const auto& entry : fs::directory_iterator(data))
+        fs::copy_file(entry.path(), folder / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+}
+
+bool started_as_root() { return getuid() == 0; }
+
+}  // namespace
+
+std::string enter_scratch_folder(const std::string& name, bool with_data) {
+    const fs::path folder = folder_for_this_test(fs::path(DINOSAURS_BINARY_DIR) / "test-scratch" / name);
     fs::remove_all(folder);
     fs::create_directories(folder);
+    if (with_data) copy_data_files(folder);
+    fs::current_path(folder);
+    return folder.string();
+}
+
+std::string enter_ordinary_user_folder(const std::string& name, bool with_data) {
+    become_root_again();
+    // One tree per build tree, so that two checkouts testing at once keep apart.
+    const std::string build_tag = std::to_string(std::hash<std::string>{}(DINOSAURS_BINARY_DIR));
+    const fs::path top = fs::temp_directory_path() / ("dinosaurs-tests-" + build_tag);
+    const fs::path folder = folder_for_this_test(top / name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::perms open_to_all = fs::perms::owner_all | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read |
+                                  fs::perms::others_exec;
+    for (fs::path part = folder; part != top.parent_path(); part = part.parent_path())
+        fs::permissions(part, open_to_all);
     if (with_data) {
-        const fs::path data = fs::path(DINOSAURS_SOURCE_DIR) / "data";
-        if (fs::exists(data)) {
-            for (const auto& entry : fs::directory_iterator(data))
-                fs::copy_file(entry.path(), folder / entry.path().filename(),
-                              fs::copy_options::overwrite_existing);
-        }
+        copy_data_files(folder);
+        for (const auto& entry : fs::directory_iterator(folder))
+            fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read |
+                                              fs::perms::others_read);
+    }
+    if (started_as_root()) {
+        EXPECT_EQ(chown(folder.c_str(), ordinary_user_id, ordinary_user_id), 0) << folder;
     }
     fs::current_path(folder);
     return folder.string();
+}
+
+void become_ordinary_user() {
+    if (!started_as_root() || geteuid() != 0) return;
+    ASSERT_EQ(setegid(ordinary_user_id), 0);
+    ASSERT_EQ(seteuid(ordinary_user_id), 0);
+}
+
+void become_root_again() {
+    if (!started_as_root() || geteuid() == 0) return;
+    ASSERT_EQ(seteuid(0), 0);
+    ASSERT_EQ(setegid(0), 0);
 }
 
 void start_graphics() {

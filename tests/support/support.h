@@ -14,6 +14,20 @@
 // build tree; the drawing and sound files of data/ are copied into it when `with_data` is true.
 // Returns its path.
 std::string enter_scratch_folder(const std::string& name, bool with_data = true);
+// The tests run as root, whom no file permission stops. A case about permissions acts as an
+// ordinary user instead, in a fresh folder of that user's under the system's temporary folder,
+// which the user can reach wherever the build tree lies (a checkout under /root, or under a
+// folder made by mktemp -d, cannot be entered by anyone else).
+constexpr unsigned ordinary_user_id = 65534;
+// Makes (and enters) an empty folder for `name` and the running test case under the system's
+// temporary folder, owned by the ordinary user and open to everyone; with `with_data` the data
+// files are copied in, owned by root and read-only. Returns its path.
+std::string enter_ordinary_user_folder(const std::string& name, bool with_data = true);
+// Acts as the ordinary user (effective user and group) from now on, when running as root;
+// does nothing for a test run by an ordinary user already.
+void become_ordinary_user();
+// Back to root after become_ordinary_user (nothing when the test did not start as root).
+void become_root_again();
 // A fresh headless machine with the graphics screen open and the program's palette loaded.
 void start_graphics();
 // start_graphics, then the screen as the title leaves it: all white, text justified left and
