@@ -1,4 +1,6 @@
 // The size chooser, the placement drag with its undo snapshot, and UNDO.
+#include <algorithm>
+
 #include "app/app_state.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
@@ -124,6 +126,33 @@ void drag_band(screen_box& band) {
     } while (left_button_down() != 0);
 }
 
+// The widest dinosaur's band starts past the right edge: the snapshot, and so UNDO, covers what
+// is on the screen.
+screen_box part_on_screen(const screen_box& band) {
+    return {band.left, band.top, std::min<std::int16_t>(band.right, screen_width - 1),
+            std::min<std::int16_t>(band.bottom, screen_height - 1)};
+}
+
+constexpr std::int16_t and_put = 3;
+
+// White regions inside colour-1 outlines over whatever the scene has there. The dinosaur's
+// shape is found on a blank copy of its box, where nothing of the scene can stop a fill: drawn
+// in colour 0 over white, it leaves the scene's pixels (shown, from undo_image) only outside
+// its outline once the snapshot is put back with AND. A checkered fill is half colour 0, so
+// the shape cannot be found on the screen itself. The second pass then turns the outline to
+// colour 1 and the now colour-0 regions white.
+void draw_opaque(std::int16_t dinosaur, std::int16_t scale_mode, const dinosaur_file_table& files,
+                 const screen_box& band, const screen_box& shown) {
+    setviewport(shown.left, shown.top, shown.right, shown.bottom, 1);
+    setfillstyle(1, 15);
+    bar(0, 0, static_cast<std::int16_t>(shown.right - shown.left),
+        static_cast<std::int16_t>(shown.bottom - shown.top));
+    draw_drawing(0, 0, scale_mode, 0, 1, 0, files[dinosaur]);
+    setviewport(0, 0, screen_width - 1, screen_height - 1, 1);
+    putimage(shown.left, shown.top, undo_image, and_put);
+    draw_drawing(band.left, band.top, scale_mode, 1, 1, 15, files[dinosaur]);
+}
+
 }  // namespace
 
 std::int16_t choose_size(std::int16_t dinosaur, const dinosaur_size_table& sizes,
@@ -170,14 +199,11 @@ std::int16_t place_dinosaur(std::int16_t dinosaur, std::int16_t scale_mode,
     draw_band(band);
     undo_left = band.left;
     undo_top = band.top;
-    getimage(band.left, band.top, band.right, band.bottom, undo_image);
+    const screen_box shown = part_on_screen(band);
+    getimage(shown.left, shown.top, shown.right, shown.bottom, undo_image);
     set_mouse_horizontal_range(0, screen_width - 1);
     setwritemode(0);
-    // The first pass paints every region white-to-be in colour 14 up to an outline of colour 0,
-    // covering scene lines and earlier fills; the second turns the outline to colour 1 and the
-    // now one-coloured regions white.
-    draw_drawing(band.left, band.top, scale_mode, 0, 1, 14, files[dinosaur]);
-    draw_drawing(band.left, band.top, scale_mode, 1, 1, 15, files[dinosaur]);
+    draw_opaque(dinosaur, scale_mode, files, band, shown);
     mouse_show();
     return band.left;
 }

@@ -50,9 +50,11 @@ std::int16_t choose_size(std::int16_t dinosaur, const dinosaur_size_table& sizes
 // Lets the child drag an XOR rubber band of the dinosaur's size at `scale_mode` (2..5), from
 // (100, 20), with the cursor kept on the canvas (x 80..639); the band never moves to a left
 // below 81, a right above 638, a top below 1 or a bottom above 478. On release the screen
-// under the band goes into undo_image, its top-left corner into undo_left and undo_top, and
-// the dinosaur is drawn there opaque: white regions inside colour-1 outlines. Afterwards the
-// cursor range is 0..639 and the write mode copy. Returns the dinosaur's left edge.
+// under the band (the part of it on the screen: the widest dinosaur starts past the right
+// edge) goes into undo_image, its top-left corner into undo_left and undo_top, and the
+// dinosaur is drawn there opaque over any scene, checkered fills included: white regions
+// inside colour-1 outlines. Afterwards the cursor range is 0..639, the write mode copy and the
+// viewport the whole screen. Returns the dinosaur's left edge.
 std::int16_t place_dinosaur(std::int16_t dinosaur, std::int16_t scale_mode,
                             const dinosaur_size_table& sizes, const dinosaur_file_table& files,
                             std::int16_t& undo_left, std::int16_t& undo_top);

@@ -1,6 +1,7 @@
 // The size chooser, the placement drag with its undo snapshot, and UNDO.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -401,8 +402,9 @@ TEST_F(scene_placement, widest_dinosaur_moves_across_only_into_the_canvas_at_onc
         const placement placed = run_place(8, 5);
         EXPECT_EQ(placed.undo_left, row.left) << "to (" << row.to_x << ", " << row.to_y << ")";
         EXPECT_EQ(placed.undo_top, row.top) << "to (" << row.to_x << ", " << row.to_y << ")";
-        EXPECT_EQ(undo_image[0] | undo_image[1] << 8, 552) << "the whole width is saved";
         const int right = placed.undo_left + 552;
+        EXPECT_EQ(undo_image[0] | undo_image[1] << 8, std::min(right, 639) - placed.undo_left)
+            << "the part of the band on the screen is saved";
         const int bottom = placed.undo_top + 163;
         EXPECT_EQ(screen_pixel(placed.undo_left + 2, placed.undo_top + 50), 1) << "left side";
         EXPECT_EQ(screen_pixel(placed.undo_left + 100, placed.undo_top + 100), 15) << "inside";
