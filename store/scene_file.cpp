@@ -1,9 +1,12 @@
 // SAVE: the canvas and the story to temp.qz and back.
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/app_state.h"
 #include "gfx/gfx.h"
@@ -47,10 +50,10 @@ bool write_scene(std::FILE* file, std::uint8_t* strip_buffer) {
 // Every byte on the disk, not only in the stream's buffer or the system's cache.
 bool flush_to_disk(std::FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
 
-// Exactly scene_file_size bytes into `content`; false for a shorter or longer file.
-bool read_whole_file(std::FILE* file, std::uint8_t* content) {
-    if (std::fread(content, 1, scene_file_size, file) != scene_file_size) return false;
-    return std::fgetc(file) == EOF && !std::ferror(file);
+// The first scene_file_size bytes into `content`; false for a shorter file. Bytes beyond them
+// are not a scene's: a copy padded to whole blocks (with 0x1A, say) still loads.
+bool read_scene_bytes(std::FILE* file, std::uint8_t* content) {
+    return std::fread(content, 1, scene_file_size, file) == scene_file_size;
 }
 
 bool strip_headers_are_right(const std::uint8_t* content) {
@@ -66,7 +69,7 @@ bool strip_headers_are_right(const std::uint8_t* content) {
 bool read_scene_file(std::uint8_t* content) {
     std::FILE* file = std::fopen(scene_file_name, "rb");
     if (file == nullptr) return false;
-    const bool complete = read_whole_file(file, content);
+    const bool complete = read_scene_bytes(file, content);
     std::fclose(file);
     return complete && strip_headers_are_right(content);
 }
@@ -80,25 +83,96 @@ void show_scene(const std::uint8_t* content) {
     undo_valid = 0;
 }
 
-// A scene file made read-only stays as it is, as it would if it were written in place: the
-// rename that replaces it would not ask.
-bool scene_file_is_protected() {
-    return faccessat(AT_FDCWD, scene_file_name, F_OK, AT_EACCESS) == 0 &&
-           faccessat(AT_FDCWD, scene_file_name, W_OK, AT_EACCESS) != 0;
+// Where a save goes: temp.qz, or the file it links to (the link stays a link), and what that
+// file is now.
+struct save_target {
+    std::string path;
+    std::string new_path;  // written first, then renamed over `path`; empty: write in place
+    bool exists = false;
+    struct stat status {};
+};
+
+save_target find_save_target() {
+    save_target target{scene_file_name, new_scene_file_name};
+    struct stat link {};
+    if (lstat(scene_file_name, &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* resolved = realpath(scene_file_name, nullptr);
+        if (resolved != nullptr) {
+            target.path = resolved;
+            target.new_path = target.path + ".new";
+        } else {
+            target.new_path.clear();  // a link to nothing yet: writing through it makes that file
+        }
+        std::free(resolved);
+    }
+    target.exists = stat(target.path.c_str(), &target.status) == 0;
+    return target;
+}
+
+bool in_my_groups(gid_t group) {
+    if (group == getegid()) return true;
+    gid_t groups[256];
+    const int count = getgroups(256, groups);
+    for (int i = 0; i < count; ++i)
+        if (groups[i] == group) return true;
+    return false;
+}
+
+// A scene file made read-only is loaded but not overwritten, for every user: its permission
+// bits decide, read as they apply to the user's class (owner, group, others), even for the
+// superuser, whom nothing would stop.
+bool permission_bits_allow_writing(const struct stat& status) {
+    if (status.st_uid == geteuid()) return (status.st_mode & S_IWUSR) != 0;
+    if (in_my_groups(status.st_gid)) return (status.st_mode & S_IWGRP) != 0;
+    return (status.st_mode & S_IWOTH) != 0;
+}
+
+// The new file takes the old one's permission bits, and its owner and group where the user may
+// give them (the group alone where only that may be).
+void keep_permissions(std::FILE* file, const struct stat& old) {
+    const int descriptor = fileno(file);
+    // Only a file of our own making: the new name may lead somewhere else (a device, say).
+    struct stat made {};
+    if (fstat(descriptor, &made) != 0 || !S_ISREG(made.st_mode)) return;
+    fchmod(descriptor, old.st_mode & 07777);
+    if (fchown(descriptor, old.st_uid, old.st_gid) == 0) return;
+    [[maybe_unused]] const int group_only = fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+}
+
+bool write_and_close(std::FILE* file, std::uint8_t* strip_buffer) {
+    bool saved = write_scene(file, strip_buffer);
+    saved = flush_to_disk(file) && saved;
+    return std::fclose(file) == 0 && saved;
+}
+
+bool save_in_place(const std::string& path, std::uint8_t* strip_buffer) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    return file != nullptr && write_and_close(file, strip_buffer);
+}
+
+// Through a new file and a rename, so that a full disk or a crash never costs the old scene.
+// Where no new file may be made beside temp.qz but temp.qz may be written, it is written in
+// place, as the only way left to save.
+bool save_through_new_file(const save_target& target, std::uint8_t* strip_buffer) {
+    std::FILE* file = std::fopen(target.new_path.c_str(), "wb");
+    if (file == nullptr) {
+        const bool folder_closed = errno == EACCES || errno == EPERM;
+        return folder_closed && target.exists && save_in_place(target.path, strip_buffer);
+    }
+    if (target.exists) keep_permissions(file, target.status);
+    const bool saved = write_and_close(file, strip_buffer) &&
+                       std::rename(target.new_path.c_str(), target.path.c_str()) == 0;
+    if (!saved) std::remove(target.new_path.c_str());
+    return saved;
 }
 
 }  // namespace
 
 bool save_scene(std::uint8_t* strip_buffer) {
-    if (scene_file_is_protected()) return false;
-    std::FILE* file = std::fopen(new_scene_file_name, "wb");
-    if (file == nullptr) return false;
-    bool saved = write_scene(file, strip_buffer);
-    saved = flush_to_disk(file) && saved;
-    saved = std::fclose(file) == 0 && saved;
-    saved = saved && std::rename(new_scene_file_name, scene_file_name) == 0;
-    if (!saved) std::remove(new_scene_file_name);
-    return saved;
+    const save_target target = find_save_target();
+    if (target.exists && !permission_bits_allow_writing(target.status)) return false;
+    if (target.new_path.empty()) return save_in_place(target.path, strip_buffer);
+    return save_through_new_file(target, strip_buffer);
 }
 
 bool load_scene() {

@@ -21,14 +21,20 @@ constexpr std::size_t scene_file_size = scene_story_offset + story_capacity;
 // scene is on the canvas; a save or load that fails sounds the error beep and changes nothing.
 void save_or_load_scene();
 
-// Writes the canvas and all of story_text to new_scene_file_name, flushes it to the disk and
-// renames it over temp.qz. `strip_buffer` holds scene_strip_record_size bytes; the viewport is
-// the whole screen and the mouse cursor hidden. Returns false when any step fails, or when
-// temp.qz is read-only: the new file is then removed and temp.qz stays as it was.
+// Writes the canvas and all of story_text to temp.qz: to new_scene_file_name first, flushed to
+// the disk and renamed over temp.qz, so that a failed save never costs the old scene. The new
+// file keeps the old one's permission bits, and its owner and group where the user may set
+// them. When temp.qz is a symbolic link, the file it points to is replaced (beside it, under
+// its name plus ".new") and the link stays. When the folder lets no new file be made but temp.qz
+// may be written, temp.qz is written in place. `strip_buffer` holds scene_strip_record_size
+// bytes; the viewport is the whole screen and the mouse cursor hidden. Returns false when any
+// step fails, or when temp.qz's permission bits deny writing to the user's class (owner, group
+// or others; the superuser included): nothing is left of a new file and temp.qz stays as it
+// was.
 bool save_scene(std::uint8_t* strip_buffer);
 
-// Reads temp.qz whole; only a complete scene file (scene_file_size bytes, every strip header
-// 559 and 159) is taken: its strips go onto the canvas, its 304 bytes into story_text,
+// Reads the first scene_file_size bytes of temp.qz; only a complete scene (every strip header
+// 559 and 159; bytes after it are ignored) is taken: its strips go onto the canvas, its 304 bytes into story_text,
 // scene_present becomes 1 and undo_valid 0. Returns false, with the canvas, the story and the
 // flags untouched, when the file is missing, unreadable or not a scene file, or the heap cannot
 // hold it. The viewport is the whole screen and the mouse cursor hidden.

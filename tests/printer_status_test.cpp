@@ -15,33 +15,24 @@ namespace {
 constexpr std::uint8_t io_error = 0x08;
 
 TEST(printer_status, a_page_whose_pdf_could_not_be_written_is_told_at_the_next_status_read) {
-    const std::string folder = enter_scratch_folder("printer_status", false);
-    headless_reset();
     // printer.prn can be appended to, but no new file can be made in the folder: the page's PDF
-    // cannot be written. The superuser may write anything, so then somebody else prints.
-    namespace fs = std::filesystem;
-    constexpr uid_t ordinary_user = 65534;
+    // cannot be written.
+    const std::string folder = enter_ordinary_user_folder("printer_status", false);
+    headless_reset();
     std::FILE* raw = std::fopen("printer.prn", "wb");
     ASSERT_NE(raw, nullptr);
     std::fclose(raw);
-    const bool superuser = geteuid() == 0;
-    if (superuser) {
-        ASSERT_EQ(chown("printer.prn", ordinary_user, ordinary_user), 0);
-        ASSERT_EQ(seteuid(ordinary_user), 0);
-    } else {
-        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
-    }
+    give_to_ordinary_user("printer.prn");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    become_ordinary_user();
 
     EXPECT_EQ(printer_service(2, 0, 0) & io_error, 0) << "ready before the page";
     printer_stream_write("Hello", 5);
     printer_service(0, 0x0C, 0);  // form feed: the page is finished and cannot be kept
     const std::uint8_t after_page = printer_service(2, 0, 0);
     const std::uint8_t once_told = printer_service(2, 0, 0);
-    if (superuser) {
-        EXPECT_EQ(seteuid(0), 0);
-    } else {
-        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
-    }
+    become_root_again();
     EXPECT_EQ(after_page & io_error, io_error) << "the lost page is not told";
     EXPECT_EQ(once_told & io_error, 0) << "told once, then ready again";
     EXPECT_EQ(virtual_printer_pages_finished(), 1u);

@@ -2,6 +2,7 @@
 // without losing the scene on the screen or on the disk.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -236,18 +237,6 @@ TEST_F(scene_file, files_that_are_not_scenes_are_refused_whole) {
         {"empty", [] { return bytes{}; }},
         {"one byte short", [&] { return bytes(good.begin(), good.end() - 1); }},
         {"only the first strip", [&] { return bytes(good.begin(), good.begin() + 44806); }},
-        {"one byte too many",
-         [&] {
-             bytes file = good;
-             file.push_back(0);
-             return file;
-         }},
-        {"twice as long",
-         [&] {
-             bytes file = good;
-             file.insert(file.end(), good.begin(), good.end());
-             return file;
-         }},
         {"strip 0 width word", [&] { return with_byte(0, 0x30); }},
         {"strip 0 height word", [&] { return with_byte(3, 0x01); }},
         {"strip 1 width word", [&] { return with_byte(44807, 0x00); }},
@@ -268,6 +257,38 @@ TEST_F(scene_file, files_that_are_not_scenes_are_refused_whole) {
         SCOPED_TRACE(c.what);
         expect_nothing_changed(screen_before, story_before, 0, 1);
     }
+}
+
+// A copy that carries more than a scene (padded to whole 128-byte blocks with 0x1A, as old
+// copying tools leave it) loads its first 134722 bytes.
+TEST_F(scene_file, a_longer_file_loads_the_scene_at_its_start) {
+    const bytes good = save_the_picture();
+    const screen_image picture = screen_copy();
+    const bytes story_before = story_bytes();
+    struct longer_case {
+        const char* what;
+        bytes tail;
+    };
+    const longer_case cases[] = {
+        {"one byte more", bytes(1, 0x00)},
+        {"padded to whole 128-byte blocks", bytes(128 - scene_file_size % 128, 0x1A)},
+        {"another scene after it", good},
+    };
+    for (const longer_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bytes file = good;
+        file.insert(file.end(), c.tail.begin(), c.tail.end());
+        write_file(scene_file_name, file);
+        change_picture_and_story();
+        scene_present = 0;
+        undo_valid = 1;
+        ASSERT_EQ(run_save_or_load(load_x, load_y), -2);
+        EXPECT_EQ(first_difference(picture, screen_copy()), "");
+        EXPECT_TRUE(story_bytes() == story_before) << "the story";
+        EXPECT_EQ(scene_present, 1);
+        EXPECT_EQ(undo_valid, 0);
+    }
+    EXPECT_EQ(error_beeps(), 0);
 }
 
 // The failures a save can meet, made so that they fail for root as well: a name taken by a
@@ -331,6 +352,121 @@ TEST_F(scene_file, a_save_that_cannot_finish_beeps_and_keeps_the_old_scene) {
         EXPECT_FALSE(fs::is_symlink(new_scene_file_name)) << "the new file was not removed";
         expect_nothing_changed(screen_before, story_before, 1, 1);
         fs::remove_all(new_scene_file_name);
+    }
+}
+
+// ----- Where a save goes, and whose it is
+
+constexpr fs::perms mode(unsigned bits) { return static_cast<fs::perms>(bits); }
+
+struct file_owner {
+    uid_t user;
+    gid_t group;
+};
+
+file_owner owner_of(const char* name) {
+    struct stat status {};
+    EXPECT_EQ(stat(name, &status), 0) << name;
+    return {status.st_uid, status.st_gid};
+}
+
+fs::perms bits_of(const char* name) { return fs::status(name).permissions() & fs::perms::mask; }
+
+// A scene file from before, `bits` and owned by `owner`, in the current folder.
+void old_scene_file(unsigned bits, file_owner owner) {
+    write_file(scene_file_name, bytes(scene_file_size, 0x3C));
+    ASSERT_EQ(chown(scene_file_name, owner.user, owner.group), 0);
+    fs::permissions(scene_file_name, mode(bits));
+}
+
+constexpr file_owner root_owner = {0, 0};
+constexpr file_owner ordinary_owner = {ordinary_user_id, ordinary_user_id};
+
+// Saves as the ordinary user or as root; true when temp.qz then holds the picture on the screen.
+bool save_as(bool ordinary_user) {
+    if (ordinary_user) become_ordinary_user();
+    const int status = run_save_or_load(save_x, save_y);
+    become_root_again();
+    EXPECT_EQ(status, -2);
+    const bytes file = read_file(scene_file_name);
+    return file.size() == scene_file_size && file_pixel(file, 300, 200) == screen_pixel(300, 200) &&
+           word_at(file, 0) == 559;
+}
+
+TEST_F(scene_file, a_temp_qz_without_write_permission_is_kept_by_everyone) {
+    struct protected_case {
+        const char* what;
+        bool ordinary_user;
+        unsigned bits;
+        file_owner owner;
+        bool saved;
+    };
+    const protected_case cases[] = {
+        {"read-only, root's, saved by root", false, 0444, root_owner, false},
+        {"read-only, the user's own", true, 0444, ordinary_owner, false},
+        {"writable by its owner only, saved by another", true, 0644, root_owner, false},
+        {"writable by its group, which the user is in", true, 0664, {0, ordinary_user_id}, true},
+        {"writable by its owner, root", false, 0644, root_owner, true},
+    };
+    for (const protected_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enter_ordinary_user_folder("scene_file", false);
+        old_scene_file(c.bits, c.owner);
+        EXPECT_EQ(save_as(c.ordinary_user), c.saved);
+        EXPECT_EQ(error_beeps(), c.saved ? 0 : 1);
+        EXPECT_FALSE(fs::exists(new_scene_file_name));
+        headless_reset();
+        start_graphics();
+        draw_lopsided_picture();
+        mouse_show();
+    }
+}
+
+TEST_F(scene_file, a_folder_where_no_file_can_be_made_still_saves_over_temp_qz) {
+    const std::string folder = enter_ordinary_user_folder("scene_file", false);
+    old_scene_file(0644, ordinary_owner);
+    ASSERT_EQ(chown(folder.c_str(), 0, 0), 0);  // root's folder: the user cannot make a file
+    EXPECT_TRUE(save_as(true)) << "temp.qz was not written in place";
+    EXPECT_EQ(error_beeps(), 0);
+    EXPECT_FALSE(fs::exists(new_scene_file_name));
+}
+
+TEST_F(scene_file, a_save_keeps_the_permission_bits_owner_and_group_of_temp_qz) {
+    struct keeping_case {
+        const char* what;
+        bool ordinary_user;
+        unsigned bits;
+        file_owner owner, owner_after;
+    };
+    const keeping_case cases[] = {
+        {"root keeps another user's file theirs", false, 0660, {ordinary_user_id, 0},
+         {ordinary_user_id, 0}},
+        {"the user's own file", true, 0604, ordinary_owner, ordinary_owner},
+        {"the user may give the group only", true, 0660, {0, ordinary_user_id}, ordinary_owner},
+    };
+    for (const keeping_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enter_ordinary_user_folder("scene_file", false);
+        old_scene_file(c.bits, c.owner);
+        EXPECT_TRUE(save_as(c.ordinary_user));
+        EXPECT_EQ(bits_of(scene_file_name), mode(c.bits));
+        EXPECT_EQ(owner_of(scene_file_name).user, c.owner_after.user);
+        EXPECT_EQ(owner_of(scene_file_name).group, c.owner_after.group);
+    }
+}
+
+TEST_F(scene_file, a_symbolic_link_stays_a_link_to_the_saved_scene) {
+    for (const bool target_exists : {true, false}) {
+        SCOPED_TRACE(target_exists ? "a link to an old scene" : "a link to a file not made yet");
+        enter_scratch_folder("scene_file_link", false);
+        fs::create_directory("pictures");
+        if (target_exists) write_file("pictures/scene.qz", bytes(scene_file_size, 0x3C));
+        fs::create_symlink("pictures/scene.qz", scene_file_name);
+        EXPECT_TRUE(save_as(false));
+        EXPECT_TRUE(fs::is_symlink(scene_file_name)) << "the link was replaced";
+        EXPECT_EQ(fs::file_size("pictures/scene.qz"), scene_file_size);
+        EXPECT_FALSE(fs::exists("pictures/scene.qz.new"));
+        EXPECT_FALSE(fs::exists(new_scene_file_name));
     }
 }
 

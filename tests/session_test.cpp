@@ -42,24 +42,14 @@ protected:
         headless_reset();
     }
     void TearDown() override {
-        if (geteuid() != 0 && getuid() == 0) {
-            EXPECT_EQ(seteuid(0), 0);
-        }
+        become_root_again();
         fs::permissions(folder, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
     }
     static int run_program() { return run_until_idle([] { program_main(); }); }
 
-    // The rest of the session as somebody other than the superuser, who may write anything. The
-    // program's files become theirs first, as they are after `make run`.
-    void continue_as_ordinary_user() {
-        if (geteuid() != 0) return;
-        for (const auto& entry : fs::directory_iterator(folder))
-            ASSERT_EQ(chown(entry.path().c_str(), ordinary_user, ordinary_user), 0);
-        ASSERT_EQ(chown(folder.c_str(), ordinary_user, ordinary_user), 0);
-        ASSERT_EQ(seteuid(ordinary_user), 0);
-    }
-
-    static constexpr uid_t ordinary_user = 65534;
+    // For a session that ends as an ordinary user, whom permissions stop as they never stop
+    // root: a folder of that user's, the data files in it read-only as an installed copy's.
+    void start_in_ordinary_user_folder() { folder = enter_ordinary_user_folder("session"); }
 
     std::string folder;
 };
@@ -137,6 +127,7 @@ TEST_F(session, a_missing_sound_ends_the_program_after_a_key) {
 }
 
 TEST_F(session, a_read_only_scene_file_loads_and_is_not_overwritten) {
+    start_in_ordinary_user_folder();
     // A scene saved earlier, then protected by a parent.
     script_session(first_picture_session());
     script_session({click_at(toolbar_x, save_y), save_box});
@@ -146,7 +137,7 @@ TEST_F(session, a_read_only_scene_file_loads_and_is_not_overwritten) {
     const auto saved_time = fs::last_write_time("temp.qz");
 
     headless_reset();
-    continue_as_ordinary_user();
+    become_ordinary_user();
     script_session({click_at(toolbar_x, save_y), load_box, click_at(toolbar_x, erase_y), yes_face});
     std::vector<std::uint8_t> loaded;
     script_checkpoint([&] { loaded = screen_copy(); });
@@ -161,7 +152,8 @@ TEST_F(session, a_read_only_scene_file_loads_and_is_not_overwritten) {
 }
 
 TEST_F(session, a_folder_where_nothing_can_be_written_loses_nothing) {
-    continue_as_ordinary_user();
+    start_in_ordinary_user_folder();
+    become_ordinary_user();
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     std::vector<session_step> steps = first_picture_session();

@@ -65,11 +65,14 @@ std::string enter_ordinary_user_folder(const std::string& name, bool with_data) 
             fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read |
                                               fs::perms::others_read);
     }
-    if (started_as_root()) {
-        EXPECT_EQ(chown(folder.c_str(), ordinary_user_id, ordinary_user_id), 0) << folder;
-    }
+    give_to_ordinary_user(folder.string());
     fs::current_path(folder);
     return folder.string();
+}
+
+void give_to_ordinary_user(const std::string& path) {
+    if (!started_as_root()) return;
+    EXPECT_EQ(chown(path.c_str(), ordinary_user_id, ordinary_user_id), 0) << path;
 }
 
 void become_ordinary_user() {

@@ -23,6 +23,9 @@ constexpr unsigned ordinary_user_id = 65534;
 // temporary folder, owned by the ordinary user and open to everyone; with `with_data` the data
 // files are copied in, owned by root and read-only. Returns its path.
 std::string enter_ordinary_user_folder(const std::string& name, bool with_data = true);
+// Makes a file or folder the ordinary user's (when running as root; otherwise it is the
+// running user's already).
+void give_to_ordinary_user(const std::string& path);
 // Acts as the ordinary user (effective user and group) from now on, when running as root;
 // does nothing for a test run by an ordinary user already.
 void become_ordinary_user();
