@@ -63,7 +63,7 @@ void register_linked_drivers_and_fonts() {
     const std::string message =
         std::string("\r\n\r\nGraphics error: ") + grapherrormsg(result) + "\n\r";
     console_write(message.c_str());
-    keyboard_read_byte();
+    keyboard_wait_before_fatal_exit();
     machine_exit(1);
 }
 
@@ -99,7 +99,7 @@ void show_fatal_error(std::int16_t kind) {
     settextstyle(triplex_font, 0, 1);
     setcolor(fatal_text_colour);
     if (kind == fatal_no_mouse_driver) outtextxy(20, 100, "Mouse driver not found - press any key.");
-    keyboard_read_byte();
+    keyboard_wait_before_fatal_exit();
     close_window(fatal_slot, 1, fatal_left, fatal_top, fatal_right, fatal_bottom);
     restorecrtmode();
     machine_exit(1);

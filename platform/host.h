@@ -9,7 +9,8 @@ enum class host_event_kind : std::uint8_t {
     mouse_motion,  // the pointer moved to (x, y)
     mouse_button,  // the button state became `buttons`, at (x, y)
     key,           // a keystroke: `key_byte`, or for an extended key 0 and `scan_code`
-    quit,          // the person closed the window
+    quit,          // the person closed the window or asked the program to end (Ctrl-C,
+                   // SIGTERM), or no keyboard is left to read (no window, no terminal)
 };
 
 struct host_event {

@@ -43,6 +43,11 @@ std::uint8_t keyboard_read_byte() {
     return key.key_byte;
 }
 
+void keyboard_wait_before_fatal_exit() {
+    machine_set_quit_status(1);
+    keyboard_read_byte();
+}
+
 bool keyboard_key_waiting() {
     if (!byte_ready()) pump_input(input_device::keyboard, true);
     present_if_due();

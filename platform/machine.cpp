@@ -18,6 +18,8 @@ bool presented_once = false;
 
 constexpr std::uint64_t display_frame_microseconds = 16'667;
 
+int quit_status = 0;
+
 // Blocks handed out by heap_allocate and not yet released.
 std::unordered_set<void*> live_blocks;
 
@@ -95,7 +97,7 @@ bool pump_input(input_device wanted, bool only_a_key_now) {
             if (wanted == input_device::keyboard) return true;
             break;
         case host_event_kind::quit:
-            machine_exit(0);
+            machine_quit();
         }
     }
     return false;
@@ -128,7 +130,12 @@ void machine_exit(int status) {
     host_exit(status);
 }
 
+void machine_set_quit_status(int status) { quit_status = status; }
+
+void machine_quit() { machine_exit(quit_status); }
+
 void machine_reset() {
+    quit_status = 0;
     screen_is_open = false;
     shown_pixels = nullptr;
     shown_palette = nullptr;

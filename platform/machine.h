@@ -20,6 +20,11 @@ void clock_script_ticks(std::vector<std::uint32_t> ticks);
 // Clock reads made since the last reset.
 std::uint64_t clock_reads_made();
 
+// A quit (the window closed, Ctrl-C, SIGTERM) ends the program with this status: 0, as STOP
+// does, until a fatal path waits for its key.
+void machine_set_quit_status(int status);
+[[noreturn]] void machine_quit();
+
 // Every device back to power-on (the headless host's reset).
 void machine_reset();
 void mouse_reset_device();

@@ -22,9 +22,17 @@ std::deque<host_event> button_changes;
 
 std::int16_t cursor_x() { return std::clamp(pointer_x, range_minimum, range_maximum); }
 
-void reset_driver() {
+// Presses and releases made before a reset are gone, as the hardware's are: nobody polled for
+// them. Keys pressed meanwhile go on to the key buffer.
+void forget_earlier_presses() {
+    while (pump_input(input_device::keyboard, true)) {
+    }
     reported_buttons = 0;
     button_changes.clear();
+}
+
+void reset_driver() {
+    forget_earlier_presses();
     if (cursor_level == 0) cursor_changed();
     cursor_level = -1;
     range_minimum = 0;

@@ -32,7 +32,8 @@ void screen_close();
 
 // One driver call with the four words, in and out:
 //   0 reset: function = -1 when a mouse is present (0 when not); cursor hidden (level -1),
-//     horizontal range 0..639; the position stays where the pointer is;
+//     horizontal range 0..639; the position stays where the pointer is; no button is down,
+//     and presses and releases that happened before the reset are gone (keys stay queued);
 //   1 show: the visibility level rises, but not above 0; the words come back unchanged;
 //   2 hide: the level falls; the words come back unchanged;
 //   3 status: buttons (bit 0 left, 1 right, 2 middle), x 0..639, y 0..479. Each call takes at
@@ -56,6 +57,11 @@ std::int16_t mouse_range_maximum();
 std::uint8_t keyboard_read_byte();
 // True when a byte is waiting in the key buffer (does not wait).
 bool keyboard_key_waiting();
+// The key a fatal message waits for, discarded. From here on a quit (the window closed, Ctrl-C,
+// SIGTERM) ends the program with status 1, as every fatal path does, rather than 0 as in use;
+// so does a machine with no keyboard to wait on (no window, and standard input no terminal or
+// at its end), at once.
+void keyboard_wait_before_fatal_exit();
 
 // ---------------------------------------------------------------------------------------------
 // Clock

@@ -1,9 +1,13 @@
 // The SDL2 host: the program's screen in a window scaled by whole factors, the mouse and the
 // keyboard, the speaker as audio, and the text console on the terminal and in the window.
 #include <SDL.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -34,6 +38,8 @@ std::deque<std::uint8_t> pending_text;
 
 // The text console: what was written since start, shown while the screen is in text mode.
 std::string console_text;
+// Console text nobody has answered yet with a key, a click or a quit: it lingers at the end.
+bool console_unanswered = false;
 // Text written while the graphics screen is up shows over it, top left, as the BIOS would
 // print it there.
 std::string console_over_graphics;
@@ -74,11 +80,76 @@ std::uint32_t audio_frequency = 0;
 bool audio_level_high = false;
 float audio_low_pass = 0.0f;
 
+// ----- Quitting and the terminal.
+
+// Ctrl-C and SIGTERM ask the program to end, as closing the window does; the machine decides
+// with which status. SDL's own handlers would only turn them into events for a window that
+// may not exist.
+volatile std::sig_atomic_t quit_signalled = 0;
+
+void note_quit_signal(int) { quit_signalled = 1; }
+
+void catch_quit_signals() {
+    struct sigaction action {};
+    action.sa_handler = note_quit_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+host_event quit_event() { return host_event{host_event_kind::quit, 0, 0, 0, 0, 0}; }
+
+// Without a window, keys come from the terminal, one at a time and unechoed, as getch reads
+// them; Ctrl-C still signals.
+bool terminal_is_raw = false;
+termios terminal_before{};
+
+void make_terminal_raw() {
+    if (terminal_is_raw || tcgetattr(STDIN_FILENO, &terminal_before) != 0) return;
+    termios raw = terminal_before;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    terminal_is_raw = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+}
+
+void restore_terminal() {
+    if (terminal_is_raw) tcsetattr(STDIN_FILENO, TCSANOW, &terminal_before);
+    terminal_is_raw = false;
+}
+
+// A key typed at the terminal. With nothing to read keys from (standard input no terminal, or
+// at its end) nobody can answer, and the machine hears a quit.
+bool next_terminal_event(host_event* event) {
+    if (!isatty(STDIN_FILENO)) {
+        *event = quit_event();
+        return true;
+    }
+    make_terminal_raw();
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0) return false;
+    unsigned char byte = 0;
+    const ssize_t count = read(STDIN_FILENO, &byte, 1);
+    if (count < 0) return false;
+    if (count == 0) *event = quit_event();
+    else *event = host_event{host_event_kind::key, 0, 0, 0, byte == 0 ? std::uint8_t{' '} : byte, 0};
+    return true;
+}
+
+// Waits for a key at the terminal, a signal or the time, whichever comes first.
+void idle_at_terminal(int milliseconds) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (isatty(STDIN_FILENO)) poll(&input, 1, milliseconds);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
 bool initialise_sdl() {
     static bool done = false;
     static bool ok = false;
     if (done) return ok;
     done = true;
+    catch_quit_signals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
@@ -347,7 +418,7 @@ std::uint8_t button_bit(Uint8 button) {
 bool translate(const SDL_Event& sdl, host_event* event) {
     switch (sdl.type) {
     case SDL_QUIT:
-        *event = host_event{host_event_kind::quit, 0, 0, 0, 0, 0};
+        *event = quit_event();
         return true;
     case SDL_MOUSEMOTION:
         *event = host_event{host_event_kind::mouse_motion, clamp_x(sdl.motion.x), clamp_y(sdl.motion.y),
@@ -397,16 +468,35 @@ bool translate(const SDL_Event& sdl, host_event* event) {
     }
 }
 
-// After an error in text mode, the message stays in the window for a moment (or until a key,
-// a click or the close button), so that the person at the screen can read it.
+// After an error in text mode that nobody has answered, the message stays in the window for a
+// moment (or until a key, a click, the close button or a signal), so that the person at the
+// screen can read it.
 void let_console_be_read() {
-    if (window == nullptr || graphics_mode || console_text.empty()) return;
+    if (window == nullptr || graphics_mode || !console_unanswered) return;
     show_console();
     const Uint32 until = SDL_GetTicks() + 8000;
     SDL_Event sdl;
-    while (SDL_GetTicks() < until) {
+    while (SDL_GetTicks() < until && quit_signalled == 0) {
         if (SDL_WaitEventTimeout(&sdl, 100) == 0) continue;
         if (sdl.type == SDL_QUIT || sdl.type == SDL_KEYDOWN || sdl.type == SDL_MOUSEBUTTONDOWN) break;
+    }
+}
+
+bool next_event(host_event* event) {
+    if (quit_signalled != 0) {
+        *event = quit_event();
+        return true;
+    }
+    if (window == nullptr) return next_terminal_event(event);
+    for (;;) {
+        if (!pending_text.empty()) {
+            *event = key_event(pending_text.front(), 0);
+            pending_text.pop_front();
+            return true;
+        }
+        SDL_Event sdl;
+        if (SDL_PollEvent(&sdl) == 0) return false;
+        if (translate(sdl, event)) return true;
     }
 }
 
@@ -470,34 +560,33 @@ void host_confine_pointer(std::int16_t minimum, std::int16_t maximum) {
 }
 
 bool host_next_event(host_event* event, bool) {
-    if (window == nullptr) return false;
-    for (;;) {
-        if (!pending_text.empty()) {
-            *event = key_event(pending_text.front(), 0);
-            pending_text.pop_front();
-            return true;
-        }
-        SDL_Event sdl;
-        if (SDL_PollEvent(&sdl) == 0) return false;
-        if (translate(sdl, event)) return true;
-    }
+    const bool taken = next_event(event);
+    if (taken && (event->kind == host_event_kind::key || event->kind == host_event_kind::quit ||
+                  event->kind == host_event_kind::mouse_button))
+        console_unanswered = false;
+    return taken;
 }
 
 void host_idle(std::uint64_t longest_microseconds) {
     rest_audio_when_quiet();
     const int milliseconds = static_cast<int>(std::clamp<std::uint64_t>(longest_microseconds / 1000, 1, 1000));
-    if (window == nullptr) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        return;
-    }
-    SDL_WaitEventTimeout(nullptr, milliseconds);
+    if (window == nullptr) idle_at_terminal(milliseconds);
+    else SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
+// A signal cuts a long wait (the title's sound) short: the program ends at once.
 void host_wait(std::uint64_t microseconds) {
-    std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+    constexpr std::uint64_t slice = 20'000;
+    for (std::uint64_t left = microseconds; left > 0 && quit_signalled == 0;) {
+        const std::uint64_t now = std::min(left, slice);
+        std::this_thread::sleep_for(std::chrono::microseconds(now));
+        left -= now;
+    }
+    if (quit_signalled != 0) machine_quit();
 }
 
 void host_speaker_level(std::uint64_t at, bool high) { record_speaker({at, 0, true, high}); }
+
 
 void host_speaker_tone(std::uint64_t at, std::uint32_t frequency) {
     record_speaker({at, frequency, false, false});
@@ -507,6 +596,7 @@ void host_console_write(const char* text) {
     std::fputs(text, stdout);
     std::fflush(stdout);
     console_text += text;
+    console_unanswered = true;
     if (graphics_mode) {
         console_over_graphics += text;
         cursor_changed();
@@ -517,6 +607,7 @@ void host_console_write(const char* text) {
 
 void host_exit(int status) {
     if (status != 0) let_console_be_read();
+    restore_terminal();
     if (audio_device != 0) SDL_CloseAudioDevice(audio_device);
     SDL_Quit();
     std::exit(status);

@@ -15,7 +15,7 @@ constexpr std::uint8_t speaker_data_bit = 0x02;
 
 [[noreturn]] void stop_without_sound_file() {
     console_write("Error - cannot open file");
-    keyboard_read_byte();
+    keyboard_wait_before_fatal_exit();
     machine_exit(1);
 }
 

@@ -34,7 +34,7 @@ void set_whole_screen_viewport() {
 [[noreturn]] void fatal_stop(const char* text) {
     setcolor(fatal_text_colour);
     outtextxy(fatal_text_x, fatal_text_y, text);
-    keyboard_read_byte();
+    keyboard_wait_before_fatal_exit();
     restorecrtmode();
     machine_exit(1);
 }

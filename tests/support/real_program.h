@@ -1,0 +1,52 @@
+// For the tests that run the real program (build/dinosaurs, the SDL2 host) as a person runs it:
+// child processes, an X server of their own (Xvfb), the program's window found, looked at and
+// driven with xdotool.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// True when `name` is an installed program (in /usr/bin, /usr/local/bin or /bin).
+bool have_program(const char* name);
+
+// Starts `arguments` (the program looked up in PATH) with `extra_environment` ("NAME=value")
+// before the test's own, and with `unset_environment` names left out. Standard input and
+// output are `input` and `output` when they are not -1. Returns the process id, or -1.
+pid_t start_process(const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& extra_environment = {},
+                    const std::vector<std::string>& unset_environment = {}, int input = -1,
+                    int output = -1);
+// Runs a shell command to its end and returns its standard output.
+std::string run_command(const std::string& command);
+// The exit status once the process has ended, within `limit`: 0..255 for an exit, 128 + the
+// signal number for a process a signal ended; nothing when it is still running.
+std::optional<int> wait_for_exit(pid_t pid, std::chrono::milliseconds limit);
+// Ends a process that may still run (SIGKILL) and reaps it.
+void kill_process(pid_t pid);
+
+// An Xvfb server with one screen of `size` ("WIDTHxHEIGHTxDEPTH") on a free display number.
+struct x_server {
+    std::string display;  // ":N"
+    pid_t pid = -1;
+};
+x_server start_x_server(const std::string& size = "1024x768x24");
+void stop_x_server(x_server& server);
+
+// The real program, started in the current folder on `display` with silent audio; standard
+// input is /dev/null unless `input` is given.
+pid_t start_real_program(const std::string& display, int input = -1);
+// The id of the program's window, waiting up to 20 s for it to appear; "" when it does not.
+std::string find_program_window(const std::string& display);
+// A window's pixels as 0xRRGGBB, read from xwd's dump of a 24-bit TrueColor window.
+struct window_image {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+std::optional<window_image> capture_window(const std::string& display, const std::string& window);
+// Runs xdotool with `arguments` on `display`.
+void xdotool(const std::string& display, const std::string& arguments);
