@@ -61,6 +61,28 @@ TEST_F(click_loop, canvas_clicks_fill_only_once_a_scene_is_there) {
     EXPECT_EQ(mouse_cursor_level(), 0) << "the cursor is shown while the loop waits";
 }
 
+// A command's own clicks never run a second command: the colour window gives up on a click
+// that lands on STOP, and its first swatch lies inside STORY's zone.
+TEST_F(click_loop, a_click_runs_at_most_one_command) {
+    ASSERT_EQ(run_program(), -1);
+    const screen_image at_start = screen_copy();
+    headless_reset();
+    script_click(40, 94);   // COLOR
+    script_click(40, 440);  // outside the colour window, on STOP
+    script_click(40, 94);   // COLOR
+    script_click(40, 160);  // the first solid swatch (colour 0), inside STORY's zone
+    ASSERT_EQ(run_program(), -1) << "STOP ended the program";
+    EXPECT_EQ(fill_colour, 0);
+    EXPECT_EQ(fill_patterned, 0);
+    EXPECT_EQ(click_ticks(), 4);
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x)
+            if (x < 20 || x > 60 || y < 85 || y > 95) {
+                ASSERT_EQ(screen_pixel(x, y), pixel_of(at_start, x, y))
+                    << "(" << x << ", " << y << "): a window is open, STORY's perhaps";
+            }
+}
+
 TEST_F(click_loop, start_up_leaves_the_initial_state) {
     ASSERT_EQ(run_program(), -1);
     EXPECT_EQ(fill_colour, 10);
