@@ -32,13 +32,17 @@ bool toolbar_is_up(const window_image& image) {
     return image.width == 640 && image.pixels[stop_sign_y * 640 + stop_sign_x] == colour_rgb(13);
 }
 
-// The screen as the headless host shows it once the toolbar is up and nothing was clicked.
-std::vector<std::uint32_t> headless_screen_at_the_first_click_wait() {
+// How many pixels of the window differ from the screen the headless host shows once the
+// toolbar is up and nothing was clicked; the cursor, parked at (75, 470), is left out.
+int differences_from_the_first_click_wait(const window_image& image) {
     headless_reset();
     EXPECT_EQ(run_until_idle([] { program_main(); }), -1);
-    std::vector<std::uint32_t> screen(640 * 480);
-    for (int i = 0; i < 640 * 480; ++i) screen[i] = colour_rgb(gfx_framebuffer()[i]);
-    return screen;
+    int differences = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (!(x >= 75 && x <= 86 && y >= 470))
+                differences += image.pixels[y * 640 + x] != colour_rgb(gfx_framebuffer()[y * 640 + x]);
+    return differences;
 }
 
 class real_program : public ::testing::Test {
@@ -62,6 +66,16 @@ protected:
         ASSERT_FALSE(window.empty()) << "the program's window did not appear";
     }
 
+    // Waits up to 10 s for the title to give way to the toolbar.
+    bool toolbar_appears() {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            std::this_thread::sleep_for(50ms);
+            const auto image = capture_window(server.display, window);
+            if (image && toolbar_is_up(*image)) return true;
+        }
+        return false;
+    }
+
     std::optional<int> exit_status(std::chrono::milliseconds limit) {
         const std::optional<int> status = wait_for_exit(program, limit);
         if (status) program = -1;
@@ -81,23 +95,36 @@ TEST_F(real_program, clicks_made_while_the_title_plays_are_gone_once_the_toolbar
     const auto during = capture_window(server.display, window);
     ASSERT_TRUE(during.has_value());
     ASSERT_FALSE(toolbar_is_up(*during)) << "the clicks came after the title";
-    bool up = false;
-    for (int attempt = 0; attempt < 200 && !up; ++attempt) {
-        std::this_thread::sleep_for(50ms);
-        const auto image = capture_window(server.display, window);
-        up = image && toolbar_is_up(*image);
-    }
-    ASSERT_TRUE(up) << "the toolbar never appeared";
+    ASSERT_TRUE(toolbar_appears()) << "the toolbar never appeared";
     std::this_thread::sleep_for(500ms);
     const auto image = capture_window(server.display, window);
     ASSERT_TRUE(image.has_value());
-    const std::vector<std::uint32_t> expected = headless_screen_at_the_first_click_wait();
-    int differences = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (!(x >= 75 && x <= 86 && y >= 470))  // the cursor
-                differences += image->pixels[y * 640 + x] != expected[y * 640 + x];
-    EXPECT_EQ(differences, 0) << "the clicks made during the title ran a command";
+    EXPECT_EQ(differences_from_the_first_click_wait(*image), 0) << "the clicks made during the title ran a command";
+}
+
+// An installed copy's drawings and sound are read-only: an ordinary user sees every picture and
+// hears the title, and the screen is the headless host's.
+TEST_F(real_program, an_ordinary_user_with_read_only_data_files_sees_every_picture) {
+    if (!have_program("setpriv")) GTEST_SKIP() << "setpriv is not installed";
+    const std::string folder = enter_ordinary_user_folder("real_program");
+    // The program's own copy, where the ordinary user can reach it wherever the build lies.
+    fs::copy_file(std::string(DINOSAURS_BINARY_DIR) + "/dinosaurs", folder + "/dinosaurs");
+    server = start_x_server();
+    const int nothing = open("/dev/null", O_RDONLY);
+    program = start_process({"setpriv", "--reuid=" + std::to_string(ordinary_user_id),
+                             "--regid=" + std::to_string(ordinary_user_id), "--clear-groups",
+                             folder + "/dinosaurs"},
+                            {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy"}, {}, nothing);
+    close(nothing);
+    ASSERT_GT(program, 0);
+    window = find_program_window(server.display);
+    ASSERT_FALSE(window.empty()) << "the program's window did not appear";
+    xdotool(server.display, "mousemove --window " + window + " 75 470");
+    ASSERT_TRUE(toolbar_appears()) << "the toolbar never appeared";
+    std::this_thread::sleep_for(300ms);
+    const auto image = capture_window(server.display, window);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(differences_from_the_first_click_wait(*image), 0) << "the toolbar is not as the headless host draws it";
 }
 
 // Without the title's sound the program stops with a message and waits for a key; however
