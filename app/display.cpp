@@ -40,9 +40,9 @@ constexpr std::int16_t fatal_left = 100;
 constexpr std::int16_t fatal_top = 10;
 constexpr std::int16_t fatal_right = 539;
 constexpr std::int16_t fatal_bottom = 199;
-constexpr std::int16_t fatal_border_colour = 13;
-constexpr std::int16_t fatal_interior_colour = 2;
-constexpr std::int16_t fatal_text_colour = 14;
+constexpr std::int16_t fatal_border_colour = red;
+constexpr std::int16_t fatal_interior_colour = bright_blue;
+constexpr std::int16_t fatal_text_colour = yellow;
 
 const char* adapter_name(std::int16_t driver) {
     for (const adapter_name_row& row : adapter_names)
@@ -96,7 +96,7 @@ void show_fatal_error(std::int16_t kind) {
     open_window(fatal_slot, 1, fatal_left, fatal_top, fatal_right, fatal_bottom,
                 fatal_border_colour, fatal_border_colour, fatal_interior_colour,
                 " FATAL ERROR !! ");
-    settextstyle(triplex_font, 0, 1);
+    settextstyle(triplex_font, horizontal_direction, 1);
     setcolor(fatal_text_colour);
     if (kind == fatal_no_mouse_driver) outtextxy(20, 100, "Mouse driver not found - press any key.");
     keyboard_wait_before_fatal_exit();

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 void run_command(int button) {
     switch (button) {
     case animal_button: add_dinosaur(); break;
@@ -39,10 +38,7 @@ void start_up() {
     show_title();
     draw_toolbar();
     empty_story();
-    fill_colour = 10;
-    fill_patterned = 0;
-    scene_present = 0;
-    undo_valid = 0;
+    reset_application_state();
     mouse_show();
 }
 
@@ -75,7 +71,7 @@ void program_main() {
 void fill_region() {
     select_fill();
     mouse_hide();
-    floodfill(mouse_x, mouse_y, 1);
+    floodfill(mouse_x, mouse_y, black);
     mouse_show();
 }
 

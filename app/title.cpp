@@ -16,12 +16,12 @@ struct title_drawing {
     std::int16_t fill_colour;
 };
 constexpr title_drawing title_drawings[] = {
-    {"kpm01.dot", 20, 20, scale_mode_half, 5},
-    {"kpm00.dot", 160, 200, scale_mode_full, 6},
-    {"kpm07.dot", 20, 400, scale_mode_half, 3},
-    {"kpm06.dot", 400, 30, scale_mode_half, 13},
+    {"kpm01.dot", 20, 20, scale_mode_half, purple},
+    {"kpm00.dot", 160, 200, scale_mode_full, light_green},
+    {"kpm07.dot", 20, 400, scale_mode_half, blue},
+    {"kpm06.dot", 400, 30, scale_mode_half, red},
 };
-constexpr std::int16_t drawing_line_colour = 1;
+constexpr std::int16_t drawing_line_colour = black;
 
 struct title_line {
     char word[12];
@@ -32,8 +32,7 @@ constexpr title_line title_lines[] = {
     {"Dinosaurs", 90, 350},
 };
 
-constexpr std::int16_t white = 15;
-constexpr std::int16_t lettering_colour = 12;
+constexpr std::int16_t lettering_colour = bright_red;
 constexpr std::int16_t lettering_scale_numerator = 7;
 constexpr std::int16_t lettering_scale_denominator = 2;
 // Each letter is drawn this many times across and as many down, one pixel apart: its strokes
@@ -44,14 +43,14 @@ constexpr std::int16_t driver_reset = 0;
 constexpr std::int16_t driver_installed = -1;
 
 void whiten_screen() {
-    setfillstyle(1, white);
+    setfillstyle(solid_fill, white);
     bar(0, 0, screen_width - 1, screen_height - 1);
 }
 
 // A missing file only beeps; the title goes on without it.
 void draw_title_drawings() {
     for (const title_drawing& drawing : title_drawings)
-        draw_drawing(drawing.x, drawing.y, drawing.scale_mode, drawing_line_colour, 1,
+        draw_drawing(drawing.x, drawing.y, drawing.scale_mode, drawing_line_colour, with_fills,
                      drawing.fill_colour, drawing.file_name);
 }
 
@@ -59,10 +58,10 @@ void draw_title_drawings() {
 // program is placed by its bottom-left corner.
 void select_lettering_style() {
     setcolor(lettering_colour);
-    settextjustify(0, 0);
+    settextjustify(left_text, bottom_text);
     setusercharsize(lettering_scale_numerator, lettering_scale_denominator,
                     lettering_scale_numerator, lettering_scale_denominator);
-    settextstyle(sans_serif_font, 0, user_char_size);
+    settextstyle(sans_serif_font, horizontal_direction, user_char_size);
 }
 
 void draw_thick_letter(std::int16_t x, std::int16_t y, const char* letter) {

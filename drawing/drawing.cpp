@@ -41,7 +41,7 @@ void draw_drawing(std::int16_t x0, std::int16_t y0, std::int16_t scale_mode,
                   std::int16_t line_colour, std::int16_t fill_flag, std::int16_t fill_colour,
                   const char* file_name) {
     setcolor(line_colour);
-    setfillstyle(1, fill_colour);
+    setfillstyle(solid_fill, fill_colour);
     std::FILE* file = std::fopen(file_name, "rb");
     if (file == nullptr) {
         error_beep();

@@ -38,6 +38,9 @@ std::int16_t scale_coordinate(std::int16_t value, std::int16_t scale_mode);
 void draw_drawing(std::int16_t x0, std::int16_t y0, std::int16_t scale_mode,
                   std::int16_t line_colour, std::int16_t fill_flag, std::int16_t fill_colour,
                   const char* file_name);
+// draw_drawing's fill_flag.
+constexpr std::int16_t outlines_only = 0;
+constexpr std::int16_t with_fills = 1;
 
 // ---------------------------------------------------------------------------------------------
 // Catalogue: fixed for the whole run, indexed from 0.

@@ -15,6 +15,26 @@
 constexpr std::int16_t screen_width = 640;
 constexpr std::int16_t screen_height = 480;
 
+// The sixteen colour numbers, named for what each shows once the program has loaded its palette
+// (the library's power-on DAC shows other colours). Colour 0 fills the 0-bits of every pattern;
+// colour 1 is the outline and fill border of every drawing.
+constexpr std::int16_t grey = 0;
+constexpr std::int16_t black = 1;
+constexpr std::int16_t bright_blue = 2;
+constexpr std::int16_t blue = 3;
+constexpr std::int16_t blue_green = 4;
+constexpr std::int16_t purple = 5;
+constexpr std::int16_t light_green = 6;
+constexpr std::int16_t green = 7;
+constexpr std::int16_t dark_green = 8;
+constexpr std::int16_t orange_brown = 9;
+constexpr std::int16_t brown = 10;
+constexpr std::int16_t dark_red = 11;
+constexpr std::int16_t bright_red = 12;
+constexpr std::int16_t red = 13;
+constexpr std::int16_t yellow = 14;
+constexpr std::int16_t white = 15;
+
 // ---------------------------------------------------------------------------------------------
 // Start-up and shut-down
 
@@ -102,18 +122,21 @@ struct viewport_settings {
 // are pulled onto the screen. The current position moves to (0, 0) of the new viewport.
 void setviewport(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
                  std::int16_t clip);
+constexpr std::int16_t clip_on = 1;
 void getviewsettings(viewport_settings* settings);
 
 void setcolor(std::int16_t colour);
 std::int16_t getcolor();
 // Only solid lines one pixel wide are supported; the arguments are recorded.
 void setlinestyle(std::int16_t style, std::uint16_t pattern, std::int16_t thickness);
-// 0 copy, 1 XOR. XOR applies to line, lineto, rectangle (as its four edges) and the outlines of
-// circle, arc, fillellipse and fillpoly; fills, text and images always copy.
+// copy_put or xor_put. XOR applies to line, lineto, rectangle (as its four edges) and the
+// outlines of circle, arc, fillellipse and fillpoly; fills, text and images always copy.
 void setwritemode(std::int16_t mode);
-// Pattern 1 (solid) is what the program uses; pattern 0 fills with colour 0; other numbers are
-// taken as solid.
+// solid_fill is what the program uses; empty_fill fills with colour 0; other numbers are taken
+// as solid.
 void setfillstyle(std::int16_t pattern, std::int16_t colour);
+constexpr std::int16_t empty_fill = 0;
+constexpr std::int16_t solid_fill = 1;
 // An 8 x 8 pattern, one byte per row from the top, bit 7 the leftmost pixel. 1-bits take
 // `colour`, 0-bits colour 0. Patterns are aligned to absolute screen coordinates (x mod 8,
 // y mod 8). The 8 bytes are copied.
@@ -171,6 +194,7 @@ constexpr std::int16_t default_font = 0;     // 8 x 8 bitmap font
 constexpr std::int16_t triplex_font = 1;     // stroked, serif
 constexpr std::int16_t sans_serif_font = 3;  // stroked
 constexpr std::int16_t user_char_size = 0;
+constexpr std::int16_t horizontal_direction = 0;
 
 // Font 0 is drawn s-fold (size 0 as 1). Fonts 1 and 3 must have been registered; size 0 uses
 // the factors of setusercharsize, sizes 1..10 the usual fixed factors (4 is the design size).
@@ -188,6 +212,11 @@ void setusercharsize(std::int16_t multx, std::int16_t divx, std::int16_t multy,
 // left of x (the text spans x - textwidth .. x - 1); top puts the first bitmap row, or the
 // top of the stroked capitals, on y.
 void settextjustify(std::int16_t horizontal, std::int16_t vertical);
+constexpr std::int16_t left_text = 0;
+constexpr std::int16_t centre_text = 1;
+constexpr std::int16_t right_text = 2;
+constexpr std::int16_t bottom_text = 0;
+constexpr std::int16_t top_text = 2;
 // Draws text in the current colour (copy mode), clipped to the viewport.
 void outtextxy(std::int16_t x, std::int16_t y, const char* text);
 // Draws at the current position and, when justified left, advances it by textwidth(text).
@@ -214,11 +243,16 @@ std::uint16_t imagesize(std::int16_t left, std::int16_t top, std::int16_t right,
 // Pixels outside the screen are stored as colour 0.
 void getimage(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
               void* buffer);
-// Draws a record with its top-left at (x, y) (viewport-relative, not clipped to the viewport).
-// Operation 0 copies (the only one the program uses); 1 XOR, 2 OR, 3 AND, 4 NOT-copy.
+// Draws a record with its top-left at (x, y) (viewport-relative, not clipped to the viewport),
+// combined with the screen by `operation`: one of the put operations below.
 // Draws nothing when the record would pass the left or right screen edge; rows below the
 // bottom edge (or above the top) are cut.
 void putimage(std::int16_t x, std::int16_t y, const void* record, std::int16_t operation);
+constexpr std::int16_t copy_put = 0;
+constexpr std::int16_t xor_put = 1;
+constexpr std::int16_t or_put = 2;
+constexpr std::int16_t and_put = 3;
+constexpr std::int16_t not_put = 4;  // the record's pixels inverted, copied
 
 // ---------------------------------------------------------------------------------------------
 // For hosts, tests and tools: the framebuffer, 640 x 480 colour numbers, row by row.

@@ -15,9 +15,9 @@ constexpr std::uint8_t io_error_bit = 0x08;
 // 304 pixels wide.
 constexpr std::int16_t menu_slot = 4;
 constexpr std::int16_t menu_left = 160, menu_top = 150, menu_right = 479, menu_bottom = 379;
-constexpr std::int16_t menu_inner_left = menu_left + 8;
-constexpr std::int16_t menu_inner_top = menu_top + 5;
-constexpr std::int16_t menu_inner_width = menu_right - 8 - menu_inner_left + 1;
+constexpr std::int16_t menu_inner_left = menu_left + window_inner_margin_x;
+constexpr std::int16_t menu_inner_top = menu_top + window_inner_margin_y;
+constexpr std::int16_t menu_inner_width = menu_right - window_inner_margin_x - menu_inner_left + 1;
 constexpr std::int16_t button_left = 40, button_right = 263;
 
 struct menu_button {
@@ -29,10 +29,10 @@ struct menu_button {
 };
 
 const menu_button menu_buttons[] = {
-    {20, 49, "Epson", 1, 44, printer_epson},
-    {70, 99, "IBM", 1, 94, printer_ibm},
-    {120, 149, "LaserJet", 1, 144, printer_laserjet},
-    {170, 199, "EXIT", 12, 194, printer_menu_exit},
+    {20, 49, "Epson", black, 44, printer_epson},
+    {70, 99, "IBM", black, 94, printer_ibm},
+    {120, 149, "LaserJet", black, 144, printer_laserjet},
+    {170, 199, "EXIT", bright_red, 194, printer_menu_exit},
 };
 
 // The error window: slot 8, (125, 200)-(514, 275). Its lines are centred on the outer width.
@@ -55,9 +55,9 @@ constexpr std::uint8_t escape_key = 27;
 constexpr std::uint8_t enter_key = 13;
 
 void draw_menu_buttons() {
-    setcolor(1);
-    settextstyle(default_font, 0, 2);
-    setfillstyle(1, 7);
+    setcolor(black);
+    settextstyle(default_font, horizontal_direction, 2);
+    setfillstyle(solid_fill, green);
     for (const menu_button& button : menu_buttons) {
         if (button.label_colour != getcolor()) setcolor(button.label_colour);
         bar(button_left, button.top, button_right, button.bottom);
@@ -83,8 +83,8 @@ bool printer_reports_error() {
 }  // namespace
 
 std::int16_t choose_printer() {
-    open_window(menu_slot, 1, menu_left, menu_top, menu_right, menu_bottom, 6, 6, 2,
-                " Select Your Printer ");
+    open_window(menu_slot, 1, menu_left, menu_top, menu_right, menu_bottom, light_green,
+                light_green, bright_blue, " Select Your Printer ");
     mouse_hide();
     draw_menu_buttons();
     mouse_show();
@@ -99,9 +99,9 @@ std::int16_t choose_printer() {
 }
 
 std::int16_t ask_printer_retry() {
-    open_window(error_slot, 1, error_left, error_top, error_right, error_bottom, 12, 12, 2,
-                " Printer Error ");
-    setcolor(14);
+    open_window(error_slot, 1, error_left, error_top, error_right, error_bottom, bright_red,
+                bright_red, bright_blue, " Printer Error ");
+    setcolor(yellow);
     for (const text_line& line : error_lines)
         outtextxy(static_cast<std::int16_t>((error_outer_width - textwidth(line.text)) / 2),
                   line.baseline, line.text);

@@ -21,17 +21,16 @@ constexpr std::uint16_t first_parallel_port = 0;
 constexpr std::uint8_t escape_key = 27;
 constexpr std::uint8_t form_feed = 0x0C;
 
-constexpr std::int16_t canvas_bottom = 479;
-constexpr std::int16_t blank_colour = 15;
+constexpr std::int16_t blank_colour = white;
 
 // Each canvas column goes out twice and each pixel covers two pins: 560 x 480 pixels become
 // 1120 x 960 dots, 40 bands of 24 pins (12 pixel rows).
-constexpr std::int16_t band_columns = 2 * (canvas_right - canvas_left + 1);
+constexpr std::int16_t band_columns = 2 * canvas_width;
 constexpr std::int16_t band_count = 40;
 constexpr std::int16_t band_pixel_rows = 12;
 constexpr int pixel_rows_per_byte = 4;
 constexpr int bytes_per_column = band_pixel_rows / pixel_rows_per_byte;
-constexpr std::int16_t laserjet_row_pixels = canvas_right - canvas_left + 1;
+constexpr std::int16_t laserjet_row_pixels = canvas_width;
 constexpr int laserjet_row_bytes = laserjet_row_pixels / 8;
 
 // Start sequences, sent once: 24-pin line spacing 24/180 inch (one band) and a fresh line; the
@@ -119,7 +118,7 @@ void print_24_pin_raster(std::int16_t kind) {
 
 void print_laserjet_raster() {
     printer_begin(printer_laserjet, laserjet_row_pixels);
-    for (std::int16_t y = 0; y <= canvas_bottom; ++y) {
+    for (std::int16_t y = canvas_top; y <= canvas_bottom; ++y) {
         if (escape_pressed()) break;
         printer_send_header();
         send_laserjet_row(y);

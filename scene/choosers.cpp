@@ -20,22 +20,22 @@ screen_box thumbnail_box(int row, int column) {
             static_cast<std::int16_t>(top + thumbnail_height)};
 }
 
-// A white screen_box framed in colour 1; the caller has set the current colour to 1.
+// A white box framed in black; the caller has set the current colour to black.
 void draw_empty_thumbnail(const screen_box& area) {
-    setfillstyle(1, 15);
+    setfillstyle(solid_fill, white);
     bar(area.left, area.top, area.right, area.bottom);
     rectangle(area.left, area.top, area.right, area.bottom);
 }
 
-constexpr std::int16_t thumbnail_line_colour = 1;
-constexpr std::int16_t thumbnail_fill_colour = 5;
+constexpr std::int16_t thumbnail_line_colour = black;
+constexpr std::int16_t thumbnail_fill_colour = purple;
 
 // Both choosers open in slot 0 with save-under, blue inside a green border.
 constexpr std::int16_t chooser_slot = 0;
 
 void open_chooser_window(const screen_box& window, const char* title) {
-    open_window(chooser_slot, 1, window.left, window.top, window.right, window.bottom, 6, 6, 2,
-                title);
+    open_window(chooser_slot, 1, window.left, window.top, window.right, window.bottom, light_green,
+                light_green, bright_blue, title);
 }
 
 void close_chooser_window(const screen_box& window) {
@@ -63,7 +63,7 @@ void draw_background_thumbnails(const background_file_table& files) {
         for (int column = 0; column < background_columns; ++column) {
             const screen_box area = thumbnail_box(row, column);
             draw_empty_thumbnail(area);
-            draw_drawing(area.left, area.top, scale_mode_fifth, thumbnail_line_colour, 0,
+            draw_drawing(area.left, area.top, scale_mode_fifth, thumbnail_line_colour, outlines_only,
                          thumbnail_fill_colour, files[background_columns * row + column]);
         }
     }
@@ -92,7 +92,7 @@ constexpr std::int16_t last_page_offset = dinosaur_count - page_size;
 constexpr std::int16_t no_choice = -1;
 constexpr std::int16_t page_turned = -3;
 
-// The STOP sign: an octagon (its first point repeated to close it) and the bounding screen_box that
+// The STOP sign: an octagon (its first point repeated to close it) and the box round it that
 // answers to clicks, corners included.
 constexpr std::int16_t stop_sign_points[] = {420, 45, 438, 45, 448, 55, 448, 73, 438, 83,
                                              420, 83, 410, 73, 410, 55, 420, 45};
@@ -112,10 +112,10 @@ constexpr std::int16_t point_count(const std::int16_t (&)[coordinates]) {
 }
 
 void draw_stop_sign() {
-    setcolor(12);
-    setfillstyle(1, 13);
+    setcolor(bright_red);
+    setfillstyle(solid_fill, red);
     fillpoly(point_count(stop_sign_points), stop_sign_points);
-    setcolor(15);
+    setcolor(white);
     outtextxy(414, 69, "STOP");
 }
 
@@ -127,19 +127,19 @@ void draw_arrow(const std::int16_t (&points)[8], const screen_box& stem) {
 // Both arrows are drawn whether or not there is a page in their direction.
 void draw_page_buttons() {
     const screen_box& area = page_buttons_area;
-    setcolor(1);
-    setfillstyle(1, 15);
+    setcolor(black);
+    setfillstyle(solid_fill, white);
     bar(area.left, area.top, area.right, area.bottom);
     rectangle(area.left, area.top, area.right, area.bottom);
     line(area.left, page_divider_y, area.right, page_divider_y);
-    setcolor(6);
-    setfillstyle(1, 6);
+    setcolor(light_green);
+    setfillstyle(solid_fill, light_green);
     draw_arrow(up_arrow_points, up_arrow_stem);
     draw_arrow(down_arrow_points, down_arrow_stem);
-    setcolor(1);
+    setcolor(black);
 }
 
-// Each one-fifth drawing is centred in its screen_box by the catalogued size alone.
+// Each one-fifth drawing is centred in its box by the catalogued size alone.
 void draw_dinosaur_page(std::int16_t page_offset, const dinosaur_size_table& sizes,
                         const dinosaur_file_table& files) {
     for (int row = 0; row < dinosaur_rows; ++row) {
@@ -151,7 +151,7 @@ void draw_dinosaur_page(std::int16_t page_offset, const dinosaur_size_table& siz
             const auto height = static_cast<std::int16_t>(sizes[dinosaur][1] / 5);
             const auto x0 = static_cast<std::int16_t>(area.left + (thumbnail_width - width) / 2);
             const auto y0 = static_cast<std::int16_t>(area.top + (thumbnail_height - height) / 2);
-            draw_drawing(x0, y0, scale_mode_fifth, thumbnail_line_colour, 0,
+            draw_drawing(x0, y0, scale_mode_fifth, thumbnail_line_colour, outlines_only,
                          thumbnail_fill_colour, files[dinosaur]);
         }
     }
@@ -185,7 +185,7 @@ std::int16_t dinosaur_click(std::int16_t x, std::int16_t y, std::int16_t& page_o
 std::int16_t choose_background(const background_file_table& files) {
     open_chooser_window(background_window, " Select a Background Scene ");
     mouse_hide();
-    setcolor(1);
+    setcolor(black);
     draw_background_thumbnails(files);
     mouse_show();
     std::int16_t choice = -1;

@@ -34,7 +34,7 @@ constexpr std::int16_t white_swatch_left = 549;
 
 // Colour 1 is the outline of everything and is never offered: the columns skip it.
 std::int16_t column_colour(int column) {
-    return static_cast<std::int16_t>(column == 0 ? 0 : column + 1);
+    return static_cast<std::int16_t>(column == 0 ? grey : column + 1);
 }
 
 std::int16_t column_left(int column) {
@@ -43,7 +43,7 @@ std::int16_t column_left(int column) {
 
 void select_swatch_fill(std::int16_t colour, std::int16_t patterned) {
     if (patterned == 1) setfillpattern(checker_pattern, colour);
-    else setfillstyle(1, colour);
+    else setfillstyle(solid_fill, colour);
 }
 
 bool inside_window(std::int16_t x, std::int16_t y) {
@@ -80,8 +80,8 @@ swatch_choice wait_for_swatch() {
 }  // namespace
 
 void pick_colour() {
-    open_window(colour_slot, 1, window_left, window_top, window_right, window_bottom, 6, 6, 15,
-                " Pick a Color ");
+    open_window(colour_slot, 1, window_left, window_top, window_right, window_bottom, light_green,
+                light_green, white, " Pick a Color ");
     mouse_hide();
     draw_colour_grid();
     mouse_show();
@@ -102,13 +102,13 @@ void draw_colour_grid() {
         }
     }
     const swatch_row& solid = swatch_rows[0];
-    setcolor(1);
+    setcolor(black);
     rectangle(white_swatch_left, solid.top, white_swatch_left + swatch_width, solid.bottom);
 }
 
 void draw_fill_swatch() {
     mouse_hide();
-    setfillstyle(1, 7);
+    setfillstyle(solid_fill, green);
     bar(20, 85, 60, 95);
     select_fill();
     draw_swatch_arrow();
@@ -118,13 +118,13 @@ void draw_fill_swatch() {
 // An arrow pointing left: a body from x 30 to 60 and a head whose tip is the short edge at
 // x 20; each part is flooded on its own, bounded by the outline.
 void draw_swatch_arrow() {
-    setcolor(1);
+    setcolor(black);
     rectangle(30, 86, 60, 94);
     line(30, 86, 20, 89);
     line(30, 94, 20, 91);
     line(20, 89, 20, 91);
-    floodfill(31, 87, 1);
-    floodfill(21, 90, 1);
+    floodfill(31, 87, black);
+    floodfill(21, 90, black);
 }
 
 void select_fill() { select_swatch_fill(fill_colour, fill_patterned); }

@@ -18,7 +18,7 @@ namespace {
 constexpr int size_box_count = 4;
 constexpr std::int16_t size_box_scale_mode(int n) { return static_cast<std::int16_t>(scale_mode_full - n); }
 
-constexpr std::int16_t box_fill_colour = 6;
+constexpr std::int16_t box_fill_colour = light_green;
 
 screen_box box_at(std::int16_t left, std::int16_t top, std::int16_t width, std::int16_t height) {
     return {left, top, static_cast<std::int16_t>(left + width), static_cast<std::int16_t>(top + height)};
@@ -31,19 +31,23 @@ void lay_out_size_boxes(std::int16_t w, std::int16_t h, screen_box (&boxes)[size
     const auto a = static_cast<std::int16_t>(3 * w / 4), b = static_cast<std::int16_t>(3 * h / 4);
     const auto half_w = static_cast<std::int16_t>(w / 2), half_h = static_cast<std::int16_t>(h / 2);
     const auto quarter_w = static_cast<std::int16_t>(w / 4), quarter_h = static_cast<std::int16_t>(h / 4);
-    boxes[0] = box_at(80, 0, w, h);
-    boxes[1] = box_at(static_cast<std::int16_t>((560 - a) / 2 + 80), static_cast<std::int16_t>((480 - b) / 2), a, b);
-    boxes[2] = box_at(static_cast<std::int16_t>((280 - half_w) / 2 + 360),
-                      static_cast<std::int16_t>((240 - half_h) / 2 + 240), half_w, half_h);
-    boxes[3] = box_at(static_cast<std::int16_t>(639 - quarter_w), static_cast<std::int16_t>(479 - quarter_h),
-                      quarter_w, quarter_h);
+    constexpr std::int16_t middle_x = canvas_left + canvas_width / 2;
+    constexpr std::int16_t middle_y = canvas_top + canvas_height / 2;
+    boxes[0] = box_at(canvas_left, canvas_top, w, h);
+    boxes[1] = box_at(static_cast<std::int16_t>((canvas_width - a) / 2 + canvas_left),
+                      static_cast<std::int16_t>((canvas_height - b) / 2 + canvas_top), a, b);
+    boxes[2] = box_at(static_cast<std::int16_t>((canvas_width / 2 - half_w) / 2 + middle_x),
+                      static_cast<std::int16_t>((canvas_height / 2 - half_h) / 2 + middle_y), half_w,
+                      half_h);
+    boxes[3] = box_at(static_cast<std::int16_t>(canvas_right - quarter_w),
+                      static_cast<std::int16_t>(canvas_bottom - quarter_h), quarter_w, quarter_h);
 }
 
 // Puts back saved areas `count` - 1 down to 0 and releases them.
 void restore_size_boxes(const screen_box (&boxes)[size_box_count], void* (&saves)[size_box_count],
                         int count) {
     for (int n = count - 1; n >= 0; --n) {
-        putimage(boxes[n].left, boxes[n].top, saves[n], 0);
+        putimage(boxes[n].left, boxes[n].top, saves[n], copy_put);
         heap_release(saves[n]);
     }
 }
@@ -54,13 +58,13 @@ int draw_size_boxes(const screen_box (&boxes)[size_box_count], void* (&saves)[si
                     std::int16_t dinosaur, const dinosaur_file_table& files) {
     for (int n = 0; n < size_box_count; ++n) {
         const screen_box& area = boxes[n];
-        setfillstyle(1, 15);
+        setfillstyle(solid_fill, white);
         saves[n] = heap_allocate(imagesize(area.left, area.top, area.right, area.bottom));
         if (saves[n] == nullptr) return n;
         getimage(area.left, area.top, area.right, area.bottom, saves[n]);
         bar(area.left, area.top, area.right, area.bottom);
         rectangle(area.left, area.top, area.right, area.bottom);
-        draw_drawing(area.left, area.top, size_box_scale_mode(n), 1, 1, box_fill_colour,
+        draw_drawing(area.left, area.top, size_box_scale_mode(n), black, with_fills, box_fill_colour,
                      files[dinosaur]);
     }
     return size_box_count;
@@ -76,11 +80,11 @@ int size_box_at(const screen_box (&boxes)[size_box_count], std::int16_t x, std::
 
 // ----- Placement
 
-constexpr std::int16_t band_colour = 14;
+constexpr std::int16_t band_colour = yellow;
 constexpr std::int16_t band_start_left = 100;
 constexpr std::int16_t band_start_top = 20;
 // The cursor is kept over the canvas while placing; the band stays strictly inside its frame.
-constexpr screen_box canvas_frame = {80, 0, 639, 479};
+constexpr screen_box canvas_frame = {canvas_left, canvas_top, canvas_right, canvas_bottom};
 
 constexpr std::int16_t left_button_alone = 1;
 
@@ -133,8 +137,6 @@ screen_box part_on_screen(const screen_box& band) {
             std::min<std::int16_t>(band.bottom, screen_height - 1)};
 }
 
-constexpr std::int16_t and_put = 3;
-
 // White regions inside colour-1 outlines over whatever the scene has there. The dinosaur's
 // shape is found on a blank copy of its box, where nothing of the scene can stop a fill: drawn
 // in colour 0 over white, it leaves the scene's pixels (shown, from undo_image) only outside
@@ -143,14 +145,14 @@ constexpr std::int16_t and_put = 3;
 // colour 1 and the now colour-0 regions white.
 void draw_opaque(std::int16_t dinosaur, std::int16_t scale_mode, const dinosaur_file_table& files,
                  const screen_box& band, const screen_box& shown) {
-    setviewport(shown.left, shown.top, shown.right, shown.bottom, 1);
-    setfillstyle(1, 15);
+    setviewport(shown.left, shown.top, shown.right, shown.bottom, clip_on);
+    setfillstyle(solid_fill, white);
     bar(0, 0, static_cast<std::int16_t>(shown.right - shown.left),
         static_cast<std::int16_t>(shown.bottom - shown.top));
-    draw_drawing(0, 0, scale_mode, 0, 1, 0, files[dinosaur]);
-    setviewport(0, 0, screen_width - 1, screen_height - 1, 1);
+    draw_drawing(0, 0, scale_mode, grey, with_fills, grey, files[dinosaur]);
+    setviewport(0, 0, screen_width - 1, screen_height - 1, clip_on);
     putimage(shown.left, shown.top, undo_image, and_put);
-    draw_drawing(band.left, band.top, scale_mode, 1, 1, 15, files[dinosaur]);
+    draw_drawing(band.left, band.top, scale_mode, black, with_fills, white, files[dinosaur]);
 }
 
 }  // namespace
@@ -160,7 +162,7 @@ std::int16_t choose_size(std::int16_t dinosaur, const dinosaur_size_table& sizes
     screen_box boxes[size_box_count];
     lay_out_size_boxes(sizes[dinosaur][0], sizes[dinosaur][1], boxes);
     void* saves[size_box_count] = {};
-    setcolor(1);
+    setcolor(black);
     mouse_hide();
     const int drawn = draw_size_boxes(boxes, saves, dinosaur, files);
     if (drawn < size_box_count) {
@@ -189,7 +191,7 @@ std::int16_t place_dinosaur(std::int16_t dinosaur, std::int16_t scale_mode,
     screen_box band = {band_start_left, band_start_top, static_cast<std::int16_t>(band_start_left + width),
                 static_cast<std::int16_t>(band_start_top + height)};
     setcolor(band_colour);
-    setwritemode(1);
+    setwritemode(xor_put);
     set_mouse_horizontal_range(canvas_frame.left, canvas_frame.right);
     mouse_hide();
     draw_band(band);
@@ -202,7 +204,7 @@ std::int16_t place_dinosaur(std::int16_t dinosaur, std::int16_t scale_mode,
     const screen_box shown = part_on_screen(band);
     getimage(shown.left, shown.top, shown.right, shown.bottom, undo_image);
     set_mouse_horizontal_range(0, screen_width - 1);
-    setwritemode(0);
+    setwritemode(copy_put);
     draw_opaque(dinosaur, scale_mode, files, band, shown);
     mouse_show();
     return band.left;
@@ -211,6 +213,6 @@ std::int16_t place_dinosaur(std::int16_t dinosaur, std::int16_t scale_mode,
 void undo_placement() {
     if (undo_valid == 0) return;
     mouse_hide();
-    putimage(undo_x, undo_y, undo_image, 0);
+    putimage(undo_x, undo_y, undo_image, copy_put);
     mouse_show();
 }

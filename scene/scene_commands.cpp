@@ -9,9 +9,10 @@ namespace {
 // The scene is outlines only: its fill records are skipped.
 void draw_scene(std::int16_t background) {
     mouse_hide();
-    setcolor(1);
-    rectangle(80, 0, 639, 479);
-    draw_drawing(80, 0, scale_mode_full, 1, 0, 5, background_files[background]);
+    setcolor(black);
+    rectangle(canvas_left, canvas_top, canvas_right, canvas_bottom);
+    draw_drawing(canvas_left, canvas_top, scale_mode_full, black, outlines_only, purple,
+                 background_files[background]);
     mouse_show();
 }
 

@@ -26,7 +26,6 @@ constexpr int strip_count = 3;
 constexpr std::int16_t strip_rows = 160;
 constexpr std::uint16_t strip_width_less_one = canvas_right - canvas_left;
 constexpr std::uint16_t strip_height_less_one = strip_rows - 1;
-constexpr std::int16_t copy_put = 0;
 
 std::int16_t strip_top(int strip) { return static_cast<std::int16_t>(strip * strip_rows); }
 

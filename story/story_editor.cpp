@@ -17,8 +17,6 @@ constexpr std::int16_t cell_rise = line_height - 1;
 // one row per pixel of the cell's height, then the header and the reserved bytes.
 constexpr std::size_t cursor_column_size = 4 * line_height + 6;
 
-constexpr std::int16_t solid_fill = 1;
-constexpr std::int16_t copy_put = 0;
 
 constexpr std::uint8_t key_backspace = 8;
 constexpr std::uint8_t key_enter = 13;

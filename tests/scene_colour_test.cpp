@@ -38,10 +38,9 @@ protected:
     static void start_colour_test() {
         start_graphics();
         mouse_show();
-        setfillstyle(1, 7);
+        setfillstyle(solid_fill, green);
         bar(0, 0, 79, 479);
-        fill_colour = 10;
-        fill_patterned = 0;
+        reset_application_state();
         draw_fill_swatch();
     }
 };

@@ -7,14 +7,13 @@
 
 namespace {
 
-constexpr std::int16_t solid_fill = 1;
 
 // Both dialogs: a window in slot 4, red border and tab, white inside.
 constexpr std::int16_t dialog_slot = 4;
 constexpr std::int16_t dialog_right = 299;  // from the window's left edge
 constexpr std::int16_t dialog_bottom = 141;
-constexpr std::int16_t dialog_border_colour = 12;
-constexpr std::int16_t dialog_interior_colour = 15;
+constexpr std::int16_t dialog_border_colour = bright_red;
+constexpr std::int16_t dialog_interior_colour = white;
 
 // ----- Yes/No
 
@@ -24,7 +23,7 @@ constexpr std::int16_t yes_no_inner_x = 218;
 constexpr std::int16_t yes_no_inner_y = 116;
 
 constexpr std::int16_t face_radius = 35;
-constexpr std::int16_t yes_no_face_colour = 14;
+constexpr std::int16_t yes_no_face_colour = yellow;
 constexpr std::int16_t no_answer = -1;
 
 struct face_button {
@@ -37,8 +36,8 @@ struct face_button {
 };
 // In inner coordinates, tested in this order.
 constexpr face_button faces[] = {
-    {72, 60, 1, 7, "Yes", 62, 115, 1},
-    {212, 60, 0, 12, "No", 207, 115, 0},
+    {72, 60, 1, green, "Yes", 62, 115, 1},
+    {212, 60, 0, bright_red, "No", 207, 115, 0},
 };
 
 // A band between two arcs of one radius; the second lies a little higher.
@@ -64,11 +63,11 @@ struct box_button {
     std::int16_t label_x, label_y;
     std::int16_t answer;
 };
-constexpr std::int16_t box_line_colour = 1;
-constexpr std::int16_t box_inner_colour = 0;
+constexpr std::int16_t box_line_colour = black;
+constexpr std::int16_t box_inner_colour = grey;
 constexpr box_button boxes[] = {
-    {25, 20, 1, 6, "Save", 50, 120, 1},
-    {175, 20, 0, 12, "Load", 200, 120, 0},
+    {25, 20, 1, light_green, "Save", 50, 120, 1},
+    {175, 20, 0, bright_red, "Load", 200, 120, 0},
 };
 constexpr std::int16_t cancelled = -1;
 
@@ -90,8 +89,6 @@ constexpr arrow_shape arrow_into_box = {{46, 0, 50, 32}, {40, 32, 56, 32, 48, 52
 constexpr arrow_shape arrow_out_of_box = {{46, 20, 50, 52}, {48, 0, 56, 20, 40, 20}};
 
 // ----- ERASE
-
-constexpr std::int16_t white = 15;
 
 void draw_mouth(std::int16_t cx, std::int16_t cy, const mouth_shape& mouth,
                 std::int16_t line_colour) {
@@ -217,7 +214,7 @@ void erase_picture() {
     mouse_hide();
     scene_present = 0;
     setfillstyle(solid_fill, white);
-    bar(canvas_left, 0, canvas_right, screen_height - 1);
+    bar(canvas_left, canvas_top, canvas_right, canvas_bottom);
     empty_story();
     undo_valid = 0;
     mouse_show();

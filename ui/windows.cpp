@@ -11,9 +11,6 @@ std::uint8_t* window_slots[window_slot_count] = {};
 
 namespace {
 
-constexpr std::int16_t solid_fill = 1;
-constexpr std::int16_t clip_on = 1;
-constexpr std::int16_t white = 15;
 
 // The frame strip along the top and left; the edge strip along the bottom and right is one
 // pixel wider, because its inner line lies on the first row of the strip.
@@ -22,7 +19,7 @@ constexpr std::int16_t bevel_width = 3;
 constexpr std::int16_t tab_bottom = 10;
 constexpr std::int16_t title_half_character = 4;
 
-constexpr std::int16_t fatal_text_colour = 12;
+constexpr std::int16_t fatal_text_colour = bright_red;
 constexpr std::int16_t fatal_text_x = 100;
 constexpr std::int16_t fatal_text_y = 100;
 
@@ -75,8 +72,8 @@ void draw_title_tab(std::int16_t w, const char* title, std::int16_t frame_colour
     setfillstyle(solid_fill, frame_colour);
     bar(centre - half_width, 0, centre + half_width, tab_bottom);
     setcolor(interior_colour);
-    settextjustify(0, 0);
-    settextstyle(default_font, 0, 1);
+    settextjustify(left_text, bottom_text);
+    settextstyle(default_font, horizontal_direction, 1);
     outtextxy(centre - half_width, tab_bottom, title);
 }
 
@@ -108,7 +105,7 @@ void close_window(std::int16_t slot, std::int16_t save_under, std::int16_t x1, s
     mouse_hide();
     setviewport(x1, y1, x2, y2, clip_on);
     if (save_under == 1) {
-        putimage(0, 0, window_slots[slot], 0);
+        putimage(0, 0, window_slots[slot], copy_put);
         heap_release(window_slots[slot]);
     } else {
         // One past each corner: the viewport clips it to the rectangle.
