@@ -89,14 +89,24 @@ void changed_rows(const std::uint8_t* pixels, const std::uint32_t* palette, int*
         --*last;
 }
 
-// The canvas's size now: a new one (the page was resized) needs the whole frame scaled anew.
-void fit_canvas() {
+// The canvas's size now. True when it is new (the page was resized): then the whole frame must
+// be scaled anew.
+bool fit_canvas() {
     int size[2] = {0, 0};
     web_canvas_size(size);
-    if (size[0] < 1 || size[1] < 1 || (size[0] == scaling.width && size[1] == scaling.height)) return;
+    if (size[0] < 1 || size[1] < 1 || (size[0] == scaling.width && size[1] == scaling.height)) return false;
     prepare_scaling(scaling, size[0], size[1]);
     scaled_pixels.assign(static_cast<std::size_t>(size[0]) * size[1], 0);
     canvas_current = false;
+    return true;
+}
+
+// Scales frame rows first..last of the canvas's frame onto the canvas.
+void show_frame_rows(int first, int last) {
+    int first_row = 0, last_row = 0;
+    picture_rows_of(scaling, first, last, &first_row, &last_row);
+    scale_frame(canvas_pixels.data(), scaling, scaled_pixels.data(), scaling.width, first_row, last_row);
+    web_show_frame(canvas_pixels.data(), scaled_pixels.data(), scaling.width, scaling.height, first_row, last_row);
 }
 
 void draw_canvas(const std::uint8_t* pixels, const std::uint32_t* palette) {
@@ -111,17 +121,14 @@ void draw_canvas(const std::uint8_t* pixels, const std::uint32_t* palette) {
     std::memcpy(canvas_colours.data(), pixels, frame_pixels);
     std::memcpy(canvas_palette, palette, sizeof canvas_palette);
     canvas_current = true;
-    int first_row = 0, last_row = 0;
-    picture_rows_of(scaling, first, last, &first_row, &last_row);
-    scale_frame(canvas_pixels.data(), scaling, scaled_pixels.data(), scaling.width, first_row, last_row);
-    web_show_frame(canvas_pixels.data(), scaled_pixels.data(), scaling.width, scaling.height, first_row, last_row);
+    show_frame_rows(first, last);
 }
 
 // After a wait: the page may have been resized meanwhile, which cleared the canvas.
 void redraw_when_resized() {
-    if (!screen_is_open || !canvas_current) return;
-    fit_canvas();
-    if (!canvas_current) draw_canvas(canvas_colours.data(), canvas_palette);
+    if (!screen_is_open || !canvas_current || !fit_canvas()) return;
+    canvas_current = true;
+    show_frame_rows(0, frame_height - 1);
 }
 
 void hand_over_speaker_changes() {
@@ -185,23 +192,25 @@ void host_present(const std::uint8_t* pixels, const std::uint32_t* palette, bool
 void host_confine_pointer(std::int16_t, std::int16_t) {}
 
 // Pointer positions come in the canvas's own pixels, with the canvas's size then; keys come as
-// the typed character's code point, or a control byte, or 0 and a scan code.
-bool host_next_event(host_event* event, bool only_a_key_now) {
+// the typed character's code point, or a control byte, or 0 and a scan code. Characters the
+// program does not take are passed over.
+bool host_next_event(host_event* event, bool) {
     std::int32_t fields[8];
-    if (web_next_event(fields) == 0) return false;
-    const auto kind = static_cast<host_event_kind>(fields[0]);
-    *event = host_event{kind, 0, 0, static_cast<std::uint8_t>(fields[3]), 0,
-                        static_cast<std::uint8_t>(fields[5])};
-    if (kind == host_event_kind::key) {
+    for (;;) {
+        if (web_next_event(fields) == 0) return false;
+        const auto kind = static_cast<host_event_kind>(fields[0]);
+        *event = host_event{kind, 0, 0, static_cast<std::uint8_t>(fields[3]), 0,
+                            static_cast<std::uint8_t>(fields[5])};
+        if (kind != host_event_kind::key) {
+            event->x = frame_pixel_at(fields[1], fields[6], frame_width);
+            event->y = frame_pixel_at(fields[2], fields[7], frame_height);
+            return true;
+        }
         const std::int32_t code = fields[4];
         event->key_byte = code > 0 && code < 32 ? static_cast<std::uint8_t>(code)
                                                 : typed_character_byte(static_cast<std::uint32_t>(code));
-        if (event->key_byte == 0 && event->scan_code == 0) return host_next_event(event, only_a_key_now);
-        return true;
+        if (event->key_byte != 0 || event->scan_code != 0) return true;
     }
-    event->x = frame_pixel_at(fields[1], fields[6], frame_width);
-    event->y = frame_pixel_at(fields[2], fields[7], frame_height);
-    return true;
 }
 
 void host_idle(std::uint64_t longest_microseconds) {
