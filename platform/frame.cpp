@@ -149,6 +149,12 @@ void prepare_scaling(frame_scaling& scaling, int width, int height) {
 
 void scale_frame(const std::uint32_t* frame, frame_scaling& scaling, std::uint32_t* out,
                  int out_pitch_pixels, int first_row, int last_row) {
+    if (scaling.width == screen_width_pixels && scaling.height == screen_height_pixels) {
+        for (int y = first_row; y <= last_row; ++y)
+            std::memcpy(out + static_cast<std::ptrdiff_t>(y) * out_pitch_pixels,
+                        frame + y * screen_width_pixels, screen_width_pixels * sizeof(std::uint32_t));
+        return;
+    }
     // The frame may have changed since the scratch rows were made.
     scaling.scaled_row_of[0] = scaling.scaled_row_of[1] = -1;
     for (int y = first_row; y <= last_row; ++y) {
