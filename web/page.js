@@ -7,6 +7,8 @@
   var stage = document.getElementById('stage');
   var box = document.getElementById('screen-box');
   var screen = document.getElementById('screen');
+  // The canvas's size in device pixels as fit_screen made it.
+  var fitted = [0, 0];
 
   // The largest 4 m x 3 m box of device pixels that fits, as the desktop's window does it.
   function fit_screen() {
@@ -20,8 +22,23 @@
     box.style.setProperty('--scale', 4 * m / ratio / 640);
     fitted = [4 * m, 3 * m];
     size_canvas(4 * m, 3 * m);
+    align_to_device_pixels(ratio);
   }
-  var fitted = [0, 0];
+
+  // Centred, the screen may start halfway into a device pixel, and the browser would then blend
+  // every pixel with its neighbour. A margin on the right (below) moves the centred box left (up)
+  // by half its width, back onto whole device pixels. (A fractional transform would not do: the
+  // browser filters what it moves so.)
+  function align_to_device_pixels(ratio) {
+    box.style.marginRight = '';
+    box.style.marginBottom = '';
+    var rect = box.getBoundingClientRect();
+    var excess = function (at) { return at * ratio - Math.floor(at * ratio + 0.001); };
+    var across = excess(rect.left);
+    var down = excess(rect.top);
+    if (across > 0.001) box.style.marginRight = 2 * across / ratio + 'px';
+    if (down > 0.001) box.style.marginBottom = 2 * down / ratio + 'px';
+  }
 
   // A new size clears the canvas: the host draws it again.
   function size_canvas(width, height) {

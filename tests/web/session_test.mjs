@@ -19,7 +19,7 @@ import { launch_chromium, open_chromium_page } from './chromium.mjs';
 import { firefox_path, launch_firefox, open_firefox_page } from './firefox.mjs';
 import {
   finger_hand, mouse_hand, open_program, play, screen_box, screen_height, screen_width,
-  script_lines, state, wait_until,
+  script_lines, settle, state, wait_until,
 } from './page_driver.mjs';
 import { serve } from './serve.mjs';
 
@@ -130,24 +130,9 @@ async function run_session(open_page, url, run, context_options, hand_of, with_s
   await close();
 }
 
-// A phone held sideways: the picture as large as fits in CSS pixels, the canvas holding the
-// device pixels it covers, the browser's screenshot of it equal to the canvas pixel for pixel,
-// and every screen pixel's colour unblended at the middle of its scaled cell.
-async function check_phone(open_page, url, run, ratio, css_width, css_height) {
-  const { page, close } = await open_page({ viewport: { width: 844, height: 390 },
-                                            deviceScaleFactor: ratio, isMobile: true,
-                                            hasTouch: true });
-  await open_program(page, url);
-  const box = await screen_box(page);
-  const size = `${box.width} x ${box.height} CSS pixels, ${box.pixels_across} x ` +
-               `${box.pixels_down} device pixels`;
-  if (box.width !== css_width || box.height !== css_height ||
-      box.pixels_across !== css_width * ratio || box.pixels_down !== css_height * ratio) {
-    fail(`${run}: the screen is ${size}, not ${css_width} x ${css_height} CSS pixels`);
-    await close();
-    return;
-  }
-  const canvas = Buffer.from(await page.evaluate(() => {
+// The canvas's pixels as RGB.
+async function canvas_rgb(page) {
+  return Buffer.from(await page.evaluate(() => {
     const canvas = document.getElementById('screen');
     const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
@@ -155,9 +140,18 @@ async function check_phone(open_page, url, run, ratio, css_width, css_height) {
       text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
     return btoa(text);
   }), 'base64');
+}
+
+// The browser's screenshot of the screen equals the canvas pixel for pixel (it is shown on
+// whole device pixels, unscaled), and, at 1x and above, every screen pixel's colour is
+// unblended at the middle of its scaled cell. Returns whether both hold.
+async function expect_shown_crisp(page, run, ratio) {
+  const box = await screen_box(page);
+  const canvas = await canvas_rgb(page);
   // The program's cursor is a layer of its own over the screen.
   await page.evaluate(() => { document.getElementById('cursor').style.visibility = 'hidden'; });
   const shot = PNG_pixels(await page.screenshot());
+  await page.evaluate(() => { document.getElementById('cursor').style.visibility = ''; });
   const left = Math.round(box.x * ratio);
   const top = Math.round(box.y * ratio);
   let differing = 0;
@@ -173,6 +167,7 @@ async function check_phone(open_page, url, run, ratio, css_width, css_height) {
     }
   if (differing > 0)
     fail(`${run}: the browser shows ${differing} device pixels unlike the canvas, first at ${first}`);
+  if (box.pixels_across < screen_width) return differing === 0;
   const frame = Buffer.from(await page.evaluate(() => web_host.screen_rgb()), 'base64');
   let blended = 0;
   for (let y = 0; y < screen_height; ++y)
@@ -186,7 +181,45 @@ async function check_phone(open_page, url, run, ratio, css_width, css_height) {
         blended += 1;
     }
   if (blended > 0) fail(`${run}: ${blended} screen pixels are blended at the middle of their cells`);
-  if (differing === 0 && blended === 0) console.log(`ok: ${run}: ${size}, shown crisp, pixel for pixel`);
+  return differing === 0 && blended === 0;
+}
+
+// A phone held sideways: the picture as large as fits in CSS pixels, the canvas holding the
+// device pixels it covers, shown crisp.
+async function check_phone(open_page, url, run, ratio, css_width, css_height) {
+  const { page, close } = await open_page({ viewport: { width: 844, height: 390 },
+                                            deviceScaleFactor: ratio, isMobile: true,
+                                            hasTouch: true });
+  await open_program(page, url);
+  const box = await screen_box(page);
+  const size = `${box.width} x ${box.height} CSS pixels, ${box.pixels_across} x ` +
+               `${box.pixels_down} device pixels`;
+  if (box.width !== css_width || box.height !== css_height ||
+      box.pixels_across !== css_width * ratio || box.pixels_down !== css_height * ratio)
+    fail(`${run}: the screen is ${size}, not ${css_width} x ${css_height} CSS pixels`);
+  else if (await expect_shown_crisp(page, run, ratio))
+    console.log(`ok: ${run}: ${size}, shown crisp, pixel for pixel`);
+  await close();
+}
+
+// A window resized while the program waits: the screen fills the new size, redrawn, on whole
+// device pixels (an odd room would centre it halfway into one), and the program still answers.
+async function check_resizes(open_page, url, run) {
+  const { page, close } = await open_page({ viewport: { width: 1280, height: 800 } });
+  await open_program(page, url);
+  for (const [width, height, screen] of [[800, 600, '800 x 600'], [1366, 768, '1024 x 768'],
+                                          [501, 401, '500 x 375'], [1001, 751, '1000 x 750']]) {
+    await page.setViewportSize({ width, height });
+    await wait_until(page, 'the canvas takes the new size', (expected) => {
+      const canvas = document.getElementById('screen');
+      return `${canvas.width} x ${canvas.height}` === expected;
+    }, screen, 10000);
+    await settle(page);
+    if (await expect_shown_crisp(page, `${run} at ${width} x ${height}`, 1))
+      console.log(`ok: ${run} at ${width} x ${height}: ${screen}, shown crisp, pixel for pixel`);
+  }
+  await play(page, mouse_hand(page), ['click 40 442'], async () => {}, async () => {});
+  await expect_end(page, 0, run);
   await close();
 }
 
@@ -204,6 +237,7 @@ try {
                     finger_hand, true);
   await check_phone(open_in_chromium, url, 'Chromium, phone sideways at ratio 3', 3, 520, 390);
   await check_phone(open_in_chromium, url, 'Chromium, phone sideways at ratio 2', 2, 520, 390);
+  await check_resizes(open_in_chromium, url, 'Chromium, window resized');
 } catch (error) {
   fail(error.stack || String(error));
 } finally {
