@@ -101,11 +101,28 @@ function drag_points(x1, y1, x2, y2, steps) {
   return points;
 }
 
+// A key of a character that playwright's keyboard does not list (such as the typographic
+// apostrophe that some keyboard layouts type): Chromium is sent the key event itself. Puppeteer
+// (Firefox) types any character.
+async function press_unlisted_key(page, character) {
+  if (typeof page.context !== 'function') {
+    await page.keyboard.type(character);
+    return;
+  }
+  const cdp = await page.context().newCDPSession(page);
+  for (const type of ['keyDown', 'keyUp'])
+    await cdp.send('Input.dispatchKeyEvent', { type, key: character, text: type === 'keyDown' ? character : undefined });
+  await cdp.detach();
+}
+
 // Pointer actions by mouse, and typing on the keyboard.
 export function mouse_hand(page) {
   return {
     async type(text) {
-      await page.keyboard.type(text);
+      for (const character of text) {
+        if (character.codePointAt(0) < 128) await page.keyboard.type(character);
+        else await press_unlisted_key(page, character);
+      }
     },
     async click(x, y) {
       const [px, py] = await page_point(page, x, y);

@@ -22,5 +22,6 @@ sh "$source_folder/tools/build_web.sh" "$source_folder/build-web" >/dev/null
 expected=$(mktemp -d)
 trap 'rm -rf "$expected"' EXIT
 "$replay_session" "$source_folder/data" "$expected" \
-  "$source_folder/tests/web/session.txt" "$source_folder/tests/web/reload.txt"
+  "$source_folder/tests/web/session.txt" "$source_folder/tests/web/reload.txt" \
+  "$source_folder/tests/web/typed.txt"
 node "$source_folder/tests/web/session_test.mjs" "$source_folder/build-web" "$expected"

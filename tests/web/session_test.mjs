@@ -2,7 +2,8 @@
 // ESR, driven by puppeteer-core. It plays session.txt on the page and compares the screen at
 // each check, pixel for pixel, with the headless host's screen for the same script
 // (tools/replay_session writes those); then reloads the page and plays reload.txt, whose Load
-// must bring the saved picture and story back from the browser's storage. The session is played
+// must bring the saved picture and story back from the browser's storage, and typed.txt, typed
+// with the typographic marks that phones insert. The session is played
 // with the mouse in desktop-sized windows at fractional scales (Chromium and Firefox), and with a
 // finger on a phone-sized touch screen (Chromium). Phones held sideways, at device-pixel ratios
 // 2 and 3, must show the picture as large as fits, and the browser must show the canvas pixel
@@ -127,7 +128,18 @@ async function run_session(open_page, url, run, context_options, hand_of, with_s
   console.log(`ok: ${run}: the printed page went to the print dialog`);
   await open_program(page, 'reload');
   await play_checked(page, await hand_of(page), 'reload.txt', run + ' after a reload');
+  await open_program(page, 'reload');
+  await play_checked(page, typing_typographically(await hand_of(page)), 'typed.txt',
+                     run + ', typographic marks');
   await close();
+}
+
+// The hand types the apostrophe, the quotes and a dash between blanks as phones insert them.
+function typing_typographically(hand) {
+  let quote = 0;
+  const typographic = (text) => text.replace(/ - /g, ' \u2013 ').replace(/'/g, '\u2019')
+    .replace(/"/g, () => (quote++ % 2 === 0 ? '\u201C' : '\u201D'));
+  return { ...hand, type: (text) => hand.type(typographic(text)) };
 }
 
 // The canvas's pixels as RGB.
