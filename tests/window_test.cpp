@@ -551,4 +551,16 @@ TEST_F(scaled_window, the_cursor_hides_while_the_pointer_is_outside_the_window) 
     EXPECT_EQ(difference(toolbar_frame(), 640, 480, box), "");
 }
 
+// Typed text arrives from the window as UTF-8: the typographic apostrophe, quotes and dash
+// reach the story as the ASCII ones.
+TEST_F(scaled_window, typographic_marks_reach_the_story_as_ascii) {
+    start_server(1024, 768);
+    open_program();
+    const std::vector<session_step> steps = {click_at(40, 152), type_text("It's a \"T-rex\" - big")};
+    click_frame_pixel(40, 152, left_side);
+    std::this_thread::sleep_for(400ms);
+    xdotool("type --delay 40 'It’s a “T-rex” – big'");
+    wait_for_frame(headless_screen_after(steps), window_width, window_height, box);
+}
+
 }  // namespace
