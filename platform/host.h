@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 enum class host_event_kind : std::uint8_t {
     mouse_motion,  // the pointer moved to (x, y)
@@ -63,7 +64,54 @@ bool host_mouse_present();
 // Heap refusal for tests: false when the host refuses a block of `size` bytes.
 bool host_heap_allows(std::uint64_t size);
 
-// Shared by the hosts: converts 640 x 480 colour numbers through the palette into opaque
-// 0xAARRGGBB pixels, `out_pitch_pixels` apart from row to row.
+// ----- Shared by the hosts: the frame as window pixels.
+
+// Converts 640 x 480 colour numbers through the palette into opaque 0xAARRGGBB pixels,
+// `out_pitch_pixels` apart from row to row.
 void convert_frame(const std::uint8_t* pixels, const std::uint32_t* palette, std::uint32_t* out,
                    int out_pitch_pixels);
+
+// Where the 640 x 480 picture lies in a room of window pixels: the largest 4:3 box that fits,
+// centred. Empty (width 0) when the room is.
+struct picture_box {
+    int left, top, width, height;
+};
+picture_box fit_picture(int room_width, int room_height);
+
+// How a 640 x 480 frame is scaled to a picture of width x height pixels, crisply: each axis is
+// enlarged by a whole factor with nearest neighbour, then brought to its size with linear
+// filtering, so that only the window pixels where two frame pixels meet are blends, and where a
+// whole factor fits exactly every window pixel is one frame pixel. Below 1x it is plain linear
+// filtering. Built by prepare_scaling; scale_frame reads the tables and uses the scratch rows.
+struct frame_scaling {
+    int width = 0, height = 0;
+    // Per window column (row): the frame column (row) it starts from, and the weight out of
+    // 256 of the next one.
+    std::vector<std::int16_t> column_source, row_source;
+    std::vector<std::uint16_t> column_weight, row_weight;
+    // Per frame column c: the first window column that shows anything right of c.
+    std::vector<std::int32_t> column_run_end;
+    // Two frame rows scaled across, and which frame rows they hold (-1: none).
+    std::vector<std::uint32_t> scaled_rows;
+    int scaled_row_of[2] = {-1, -1};
+};
+// Sizes the tables for a picture of `width` x `height` (each at least 1).
+void prepare_scaling(frame_scaling& scaling, int width, int height);
+// Writes window rows first_row..last_row (inclusive, within the picture) of the scaled frame.
+// `frame` is 640 x 480 32-bit pixels, each byte of which is scaled on its own (any channel
+// order); `out` is the picture's top-left pixel, `out_pitch_pixels` apart from row to row.
+void scale_frame(const std::uint32_t* frame, frame_scaling& scaling, std::uint32_t* out,
+                 int out_pitch_pixels, int first_row, int last_row);
+// The window rows whose pixels come from any of frame rows first..last: *first_row > *last_row
+// when none do.
+void picture_rows_of(const frame_scaling& scaling, int first, int last, int* first_row,
+                     int* last_row);
+// The frame pixel drawn at `position` (0..picture_size - 1) along an axis of the picture: the
+// one whose scaled cell holds the window pixel's centre, which is also the one that weighs most
+// in that pixel. Clamped to 0..frame_size - 1.
+std::int16_t frame_pixel_at(int position, int picture_size, int frame_size);
+
+// The byte a typed character reaches the program as: printable ASCII as it is, and the
+// typographic quotes and dashes that today's keyboards insert as the ASCII ones they stand for;
+// 0 for every other character.
+std::uint8_t typed_character_byte(std::uint32_t code_point);

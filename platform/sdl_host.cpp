@@ -1,15 +1,22 @@
-// The SDL2 host: the program's screen in a window scaled by whole factors, the mouse and the
-// keyboard, the speaker as audio, and the text console on the terminal and in the window.
+// The SDL2 host: the program's screen in a window, as large as the window allows and crisp (see
+// scale_frame), the mouse and the keyboard, the speaker as audio, and the text console on the
+// terminal and in the window.
 #include <SDL.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#ifdef DINOSAURS_X11
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -27,9 +34,24 @@ constexpr int frame_height = 480;
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
 bool graphics_mode = false;
 std::string open_error;
+
+// The picture: the frame as last composed (with the console's text and the cursor), where it
+// lies in the window's pixels, and the texture that holds it scaled.
+std::vector<std::uint32_t> composed(frame_width * frame_height);
+std::vector<std::uint32_t> shown(frame_width * frame_height);
+picture_box picture{0, 0, 0, 0};
+frame_scaling scaling;
+std::vector<std::uint32_t> scaled;
+SDL_Texture* texture = nullptr;
+bool picture_current = false;
+
+// Full screen as the host made it: where and how large the window was before, and whether the
+// host itself covered the screen because no window manager did (see enter_full_screen).
+bool full_screen = false;
+bool full_screen_by_hand = false;
+SDL_Rect windowed_area{0, 0, 0, 0};
 
 // Mouse buttons as SDL last reported them, in the driver's bits.
 std::uint8_t button_bits = 0;
@@ -265,25 +287,24 @@ int window_scale() {
     return std::max(1, std::min(by_width, by_height));
 }
 
+// Below half size the linear filtering could skip whole frame pixels, and one-pixel lines with
+// them.
+constexpr int smallest_window_width = frame_width / 2;
+constexpr int smallest_window_height = frame_height / 2;
+
 bool create_window() {
     const int scale = window_scale();
     window = SDL_CreateWindow("Vemo's Dinosaurs", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              frame_width * scale, frame_height * scale, SDL_WINDOW_RESIZABLE);
+                              frame_width * scale, frame_height * scale,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         open_error = SDL_GetError();
         return false;
     }
+    SDL_SetWindowMinimumSize(window, smallest_window_width, smallest_window_height);
     renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
-        open_error = SDL_GetError();
-        return false;
-    }
-    SDL_RenderSetLogicalSize(renderer, frame_width, frame_height);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                frame_width, frame_height);
-    if (texture == nullptr) {
         open_error = SDL_GetError();
         return false;
     }
@@ -292,10 +313,58 @@ bool create_window() {
     return true;
 }
 
-void show_texture() {
+// The picture's place in the window's pixels now; a new size makes a new texture.
+bool fit_picture_to_window() {
+    int room_width = 0, room_height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &room_width, &room_height) != 0) return false;
+    const picture_box fitted = fit_picture(room_width, room_height);
+    if (fitted.width == 0) return false;
+    if (texture != nullptr && fitted.width == picture.width && fitted.height == picture.height) {
+        picture = fitted;
+        return true;
+    }
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                fitted.width, fitted.height);
+    if (texture == nullptr) return false;
+    picture = fitted;
+    prepare_scaling(scaling, picture.width, picture.height);
+    scaled.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
+    picture_current = false;
+    return true;
+}
+
+// The frame rows that differ from what the texture holds: *first > *last when none do.
+void changed_rows(int* first, int* last) {
+    *first = 0;
+    *last = frame_height - 1;
+    if (!picture_current) return;
+    const std::size_t row_bytes = frame_width * sizeof(std::uint32_t);
+    while (*first <= *last && std::memcmp(&composed[*first * frame_width], &shown[*first * frame_width], row_bytes) == 0)
+        ++*first;
+    while (*last >= *first && std::memcmp(&composed[*last * frame_width], &shown[*last * frame_width], row_bytes) == 0)
+        --*last;
+}
+
+// Shows the composed frame: only the window rows that a change reaches are scaled again.
+void show_composed() {
+    if (!fit_picture_to_window()) return;
+    int first = 0, last = 0;
+    changed_rows(&first, &last);
+    if (first <= last) {
+        int first_row = 0, last_row = 0;
+        picture_rows_of(scaling, first, last, &first_row, &last_row);
+        scale_frame(composed.data(), scaling, scaled.data(), picture.width, first_row, last_row);
+        const SDL_Rect rows{0, first_row, picture.width, last_row - first_row + 1};
+        SDL_UpdateTexture(texture, &rows, &scaled[static_cast<std::size_t>(first_row) * picture.width],
+                          picture.width * static_cast<int>(sizeof(std::uint32_t)));
+        shown.swap(composed);
+        picture_current = true;
+    }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    const SDL_Rect area{picture.left, picture.top, picture.width, picture.height};
+    SDL_RenderCopy(renderer, texture, nullptr, &area);
     SDL_RenderPresent(renderer);
 }
 
@@ -344,24 +413,81 @@ std::vector<std::string> console_lines(const std::string& text) {
 // Text mode: the console's last lines, light grey on black in the ROM font at double height.
 void show_console() {
     if (window == nullptr) return;
-    void* raw;
-    int pitch_bytes;
-    if (SDL_LockTexture(texture, nullptr, &raw, &pitch_bytes) != 0) return;
-    auto* pixels = static_cast<std::uint32_t*>(raw);
-    const int pitch = pitch_bytes / 4;
-    for (int y = 0; y < frame_height; ++y) std::fill_n(pixels + y * pitch, frame_width, 0xFF000000u);
+    std::fill(composed.begin(), composed.end(), 0xFF000000u);
     const std::vector<std::string> lines = console_lines(console_text);
     constexpr int rows = frame_height / 16;
     const int first = std::max(0, static_cast<int>(lines.size()) - rows);
     for (int line = first; line < static_cast<int>(lines.size()); ++line)
-        draw_text(pixels, pitch, 0, (line - first) * 16, lines[line], 2, 0xFFAAAAAAu);
-    SDL_UnlockTexture(texture);
-    show_texture();
+        draw_text(composed.data(), frame_width, 0, (line - first) * 16, lines[line], 2, 0xFFAAAAAAu);
+    show_composed();
+}
+
+// ----- Full screen.
+//
+// A window manager makes a window full screen when asked and puts it back after; where there is
+// none (a bare X server), nobody would answer, so the host covers the screen itself with a
+// borderless window, and puts back the window's place and size itself.
+
+// On X11 a window manager that can do full screen says so on the root window (the Extended
+// Window Manager Hints); every other system always has one.
+bool window_manager_does_full_screen() {
+#ifdef DINOSAURS_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const bool said = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                         XA_WINDOW, &type, &format, &count, &remaining, &data) == Success &&
+                      count == 1;
+    if (data != nullptr) XFree(data);
+    return said;
+#else
+    return true;
+#endif
+}
+
+void enter_full_screen() {
+    SDL_Rect screen{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &screen) != 0) return;
+    SDL_Rect before;
+    SDL_GetWindowPosition(window, &before.x, &before.y);
+    SDL_GetWindowSize(window, &before.w, &before.h);
+    if (window_manager_does_full_screen()) {
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+        full_screen_by_hand = false;
+    } else {
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, screen.x, screen.y);
+        SDL_SetWindowSize(window, screen.w, screen.h);
+        SDL_RaiseWindow(window);
+        full_screen_by_hand = true;
+    }
+    full_screen = true;
+    windowed_area = before;
+}
+
+void leave_full_screen() {
+    if (full_screen_by_hand) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowed_area.w, windowed_area.h);
+        SDL_SetWindowPosition(window, windowed_area.x, windowed_area.y);
+    } else if (SDL_SetWindowFullscreen(window, 0) != 0) {
+        return;
+    }
+    full_screen = false;
+    full_screen_by_hand = false;
 }
 
 void toggle_full_screen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (full_screen) leave_full_screen();
+    else enter_full_screen();
     cursor_changed();
 }
 
@@ -402,8 +528,82 @@ host_event key_event(std::uint8_t key_byte, std::uint8_t scan_code) {
     return host_event{host_event_kind::key, 0, 0, 0, key_byte, scan_code};
 }
 
-std::int16_t clamp_x(int x) { return static_cast<std::int16_t>(std::clamp(x, 0, frame_width - 1)); }
-std::int16_t clamp_y(int y) { return static_cast<std::int16_t>(std::clamp(y, 0, frame_height - 1)); }
+// ----- The pointer: window points to frame pixels, through the picture's place.
+
+// Window pixels per window point, across and down (above 1 on high-density screens).
+void pixels_per_point(float* across, float* down) {
+    int points_width = 0, points_height = 0, pixels_width = 0, pixels_height = 0;
+    SDL_GetWindowSize(window, &points_width, &points_height);
+    SDL_GetRendererOutputSize(renderer, &pixels_width, &pixels_height);
+    *across = points_width > 0 && pixels_width > 0 ? static_cast<float>(pixels_width) / points_width : 1.0f;
+    *down = points_height > 0 && pixels_height > 0 ? static_cast<float>(pixels_height) / points_height : 1.0f;
+}
+
+// The frame pixel drawn under window point (x, y); a point outside the picture gives the
+// nearest edge pixel.
+void frame_point_at(int x, int y, std::int16_t* frame_x, std::int16_t* frame_y) {
+    float across = 1.0f, down = 1.0f;
+    pixels_per_point(&across, &down);
+    const int pixel_x = static_cast<int>(std::floor((x + 0.5f) * across)) - picture.left;
+    const int pixel_y = static_cast<int>(std::floor((y + 0.5f) * down)) - picture.top;
+    *frame_x = frame_pixel_at(pixel_x, picture.width, frame_width);
+    *frame_y = frame_pixel_at(pixel_y, picture.height, frame_height);
+}
+
+// The first window pixel column (from the picture's left) that shows frame column `column`.
+int first_picture_column_showing(int column) {
+    int x = 0;
+    while (x < picture.width && frame_pixel_at(x, picture.width, frame_width) < column) ++x;
+    return x;
+}
+
+// The horizontal range the driver keeps its cursor in, which the real pointer is kept in too.
+std::int16_t confined_minimum = 0;
+std::int16_t confined_maximum = frame_width - 1;
+
+void confine_pointer_to_range() {
+    if (confined_minimum == 0 && confined_maximum == frame_width - 1) {
+        SDL_SetWindowMouseRect(window, nullptr);
+        return;
+    }
+    float across = 1.0f, down = 1.0f;
+    pixels_per_point(&across, &down);
+    const int left = picture.left + first_picture_column_showing(confined_minimum);
+    const int right = picture.left + first_picture_column_showing(confined_maximum + 1);
+    int window_width = 0, window_height = 0;
+    SDL_GetWindowSize(window, &window_width, &window_height);
+    const int left_point = static_cast<int>(std::ceil(left / across));
+    const int right_point = static_cast<int>(std::ceil(right / across));
+    const SDL_Rect area{left_point, 0, std::max(1, right_point - left_point), window_height};
+    SDL_SetWindowMouseRect(window, &area);
+}
+
+// The picture moved or changed size: show it anew, and keep the pointer in the range there.
+void picture_moved() {
+    fit_picture_to_window();
+    picture_current = false;
+    confine_pointer_to_range();
+}
+
+// The program's cursor shows only while the pointer is over the window; the driver keeps its
+// position meanwhile, as a real one would.
+bool pointer_over_window() { return SDL_GetMouseFocus() == window; }
+
+// Typed text arrives as UTF-8: each character's code point, or 0xFFFD for a broken sequence.
+std::uint32_t next_code_point(const char*& text) {
+    const auto lead = static_cast<std::uint8_t>(*text++);
+    if (lead < 0x80) return lead;
+    const int continuation = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (continuation < 0) return 0xFFFD;
+    std::uint32_t code_point = lead & (0x3F >> continuation);
+    for (int i = 0; i < continuation; ++i) {
+        const auto byte = static_cast<std::uint8_t>(*text);
+        if ((byte & 0xC0) != 0x80) return 0xFFFD;
+        code_point = code_point << 6 | (byte & 0x3F);
+        ++text;
+    }
+    return code_point;
+}
 
 std::uint8_t button_bit(Uint8 button) {
     switch (button) {
@@ -421,8 +621,8 @@ bool translate(const SDL_Event& sdl, host_event* event) {
         *event = quit_event();
         return true;
     case SDL_MOUSEMOTION:
-        *event = host_event{host_event_kind::mouse_motion, clamp_x(sdl.motion.x), clamp_y(sdl.motion.y),
-                            button_bits, 0, 0};
+        *event = host_event{host_event_kind::mouse_motion, 0, 0, button_bits, 0, 0};
+        frame_point_at(sdl.motion.x, sdl.motion.y, &event->x, &event->y);
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -430,8 +630,8 @@ bool translate(const SDL_Event& sdl, host_event* event) {
         if (bit == 0) return false;
         if (sdl.type == SDL_MOUSEBUTTONDOWN) button_bits |= bit;
         else button_bits &= static_cast<std::uint8_t>(~bit);
-        *event = host_event{host_event_kind::mouse_button, clamp_x(sdl.button.x), clamp_y(sdl.button.y),
-                            button_bits, 0, 0};
+        *event = host_event{host_event_kind::mouse_button, 0, 0, button_bits, 0, 0};
+        frame_point_at(sdl.button.x, sdl.button.y, &event->x, &event->y);
         return true;
     }
     case SDL_KEYDOWN: {
@@ -452,15 +652,25 @@ bool translate(const SDL_Event& sdl, host_event* event) {
         return false;
     }
     case SDL_TEXTINPUT:
-        for (const char* c = sdl.text.text; *c != '\0'; ++c) {
-            const auto byte = static_cast<std::uint8_t>(*c);
-            if (byte >= 32 && byte <= 126) pending_text.push_back(byte);
-        }
+        for (const char* c = sdl.text.text; *c != '\0';)
+            if (const std::uint8_t byte = typed_character_byte(next_code_point(c)); byte != 0)
+                pending_text.push_back(byte);
         return false;
     case SDL_WINDOWEVENT:
-        if (sdl.window.event == SDL_WINDOWEVENT_EXPOSED || sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        switch (sdl.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            picture_moved();
+            [[fallthrough]];
+        case SDL_WINDOWEVENT_EXPOSED:
             if (graphics_mode) cursor_changed();
             else show_console();
+            break;
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+            if (graphics_mode) cursor_changed();
+            break;
+        default:
+            break;
         }
         return false;
     default:
@@ -527,36 +737,20 @@ void host_close_screen() {
 void host_present(const std::uint8_t* pixels, const std::uint32_t* palette, bool cursor_visible,
                   std::int16_t cursor_x, std::int16_t cursor_y) {
     if (window == nullptr || !graphics_mode) return;
-    void* raw;
-    int pitch_bytes;
-    if (SDL_LockTexture(texture, nullptr, &raw, &pitch_bytes) != 0) return;
-    auto* out = static_cast<std::uint32_t*>(raw);
-    convert_frame(pixels, palette, out, pitch_bytes / 4);
+    convert_frame(pixels, palette, composed.data(), frame_width);
     if (!console_over_graphics.empty()) {
         const std::vector<std::string> lines = console_lines(console_over_graphics);
         for (std::size_t line = 0; line < lines.size(); ++line)
-            draw_text(out, pitch_bytes / 4, 0, static_cast<int>(line) * 8, lines[line], 1, 0xFFFFFFFFu);
+            draw_text(composed.data(), frame_width, 0, static_cast<int>(line) * 8, lines[line], 1, 0xFFFFFFFFu);
     }
-    if (cursor_visible) draw_cursor(out, pitch_bytes / 4, cursor_x, cursor_y);
-    SDL_UnlockTexture(texture);
-    show_texture();
+    if (cursor_visible && pointer_over_window()) draw_cursor(composed.data(), frame_width, cursor_x, cursor_y);
+    show_composed();
 }
 
 void host_confine_pointer(std::int16_t minimum, std::int16_t maximum) {
-    if (window == nullptr) return;
-    if (minimum == 0 && maximum == frame_width - 1) {
-        SDL_SetWindowMouseRect(window, nullptr);
-        return;
-    }
-    SDL_Rect viewport;
-    float scale_x, scale_y;
-    SDL_RenderGetViewport(renderer, &viewport);
-    SDL_RenderGetScale(renderer, &scale_x, &scale_y);
-    int window_width, window_height;
-    SDL_GetWindowSize(window, &window_width, &window_height);
-    const SDL_Rect area{static_cast<int>((viewport.x + minimum) * scale_x), 0,
-                        static_cast<int>((maximum - minimum + 1) * scale_x), window_height};
-    SDL_SetWindowMouseRect(window, &area);
+    confined_minimum = minimum;
+    confined_maximum = maximum;
+    if (window != nullptr) confine_pointer_to_range();
 }
 
 bool host_next_event(host_event* event, bool) {

@@ -27,12 +27,16 @@ constexpr const char* scene_file_name = "temp.qz";
 const double start_milliseconds = emscripten_get_now();
 
 bool screen_is_open = false;
-// The frame on the canvas as the canvas takes it (RGBA bytes), and the colour numbers and the
-// palette it was made from: a present that only moves the cursor leaves the canvas alone.
+// The frame as the canvas takes it (RGBA bytes), and the colour numbers and the palette it was
+// made from: a present that only moves the cursor leaves the canvas alone.
 std::vector<std::uint32_t> canvas_pixels(frame_pixels);
 std::vector<std::uint8_t> canvas_colours(frame_pixels);
 std::uint32_t canvas_palette[16];
 bool canvas_current = false;
+// The canvas holds the frame scaled to its own size, which the page sets to the device pixels
+// it covers (web/page.js), so that the browser shows it pixel for pixel.
+frame_scaling scaling;
+std::vector<std::uint32_t> scaled_pixels;
 
 // Speaker changes not yet handed to the page, three numbers each: the time (milliseconds on
 // the page's clock), the kind and the value.
@@ -48,7 +52,11 @@ std::int64_t scene_file_size = -1;
 
 EM_JS(int, web_open_screen, (), { return web_host.open_screen(); });
 EM_JS(void, web_close_screen, (), { web_host.close_screen(); });
-EM_JS(void, web_show_frame, (const std::uint32_t* rgba), { web_host.show_frame(rgba); });
+EM_JS(void, web_show_frame, (const std::uint32_t* frame, const std::uint32_t* scaled, int width, int height,
+                             int first_row, int last_row), {
+    web_host.show_frame(frame, scaled, width, height, first_row, last_row);
+});
+EM_JS(void, web_canvas_size, (int* size), { web_host.canvas_size(size); });
 EM_JS(void, web_show_cursor, (int visible, int x, int y), { web_host.show_cursor(visible, x, y); });
 EM_JS(int, web_next_event, (std::int32_t* fields), { return web_host.next_event(fields); });
 EM_ASYNC_JS(void, web_wait_for_input, (double milliseconds), {
@@ -70,19 +78,57 @@ std::uint32_t canvas_colour(std::uint32_t rgb) {
     return 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
 }
 
+// The frame rows whose colours differ from the canvas's: *first > *last when none do.
+void changed_rows(const std::uint8_t* pixels, const std::uint32_t* palette, int* first, int* last) {
+    *first = 0;
+    *last = frame_height - 1;
+    if (!canvas_current || std::memcmp(canvas_palette, palette, sizeof canvas_palette) != 0) return;
+    while (*first <= *last && std::memcmp(&canvas_colours[*first * frame_width], pixels + *first * frame_width, frame_width) == 0)
+        ++*first;
+    while (*last >= *first && std::memcmp(&canvas_colours[*last * frame_width], pixels + *last * frame_width, frame_width) == 0)
+        --*last;
+}
+
+// The canvas's size now. True when it is new (the page was resized): then the whole frame must
+// be scaled anew.
+bool fit_canvas() {
+    int size[2] = {0, 0};
+    web_canvas_size(size);
+    if (size[0] < 1 || size[1] < 1 || (size[0] == scaling.width && size[1] == scaling.height)) return false;
+    prepare_scaling(scaling, size[0], size[1]);
+    scaled_pixels.assign(static_cast<std::size_t>(size[0]) * size[1], 0);
+    canvas_current = false;
+    return true;
+}
+
+// Scales frame rows first..last of the canvas's frame onto the canvas.
+void show_frame_rows(int first, int last) {
+    int first_row = 0, last_row = 0;
+    picture_rows_of(scaling, first, last, &first_row, &last_row);
+    scale_frame(canvas_pixels.data(), scaling, scaled_pixels.data(), scaling.width, first_row, last_row);
+    web_show_frame(canvas_pixels.data(), scaled_pixels.data(), scaling.width, scaling.height, first_row, last_row);
+}
+
 void draw_canvas(const std::uint8_t* pixels, const std::uint32_t* palette) {
+    fit_canvas();
+    if (scaling.width == 0) return;
+    int first = 0, last = 0;
+    changed_rows(pixels, palette, &first, &last);
+    if (first > last) return;
     std::uint32_t colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = canvas_colour(palette[i]);
-    for (int i = 0; i < frame_pixels; ++i) canvas_pixels[i] = colours[pixels[i] & 15];
+    for (int i = first * frame_width; i < (last + 1) * frame_width; ++i) canvas_pixels[i] = colours[pixels[i] & 15];
     std::memcpy(canvas_colours.data(), pixels, frame_pixels);
     std::memcpy(canvas_palette, palette, sizeof canvas_palette);
     canvas_current = true;
-    web_show_frame(canvas_pixels.data());
+    show_frame_rows(first, last);
 }
 
-bool canvas_shows(const std::uint8_t* pixels, const std::uint32_t* palette) {
-    return canvas_current && std::memcmp(canvas_palette, palette, sizeof canvas_palette) == 0 &&
-           std::memcmp(canvas_colours.data(), pixels, frame_pixels) == 0;
+// After a wait: the page may have been resized meanwhile, which cleared the canvas.
+void redraw_when_resized() {
+    if (!screen_is_open || !canvas_current || !fit_canvas()) return;
+    canvas_current = true;
+    show_frame_rows(0, frame_height - 1);
 }
 
 void hand_over_speaker_changes() {
@@ -137,7 +183,7 @@ void host_close_screen() {
 void host_present(const std::uint8_t* pixels, const std::uint32_t* palette, bool cursor_visible,
                   std::int16_t cursor_x, std::int16_t cursor_y) {
     if (!screen_is_open) return;
-    if (!canvas_shows(pixels, palette)) draw_canvas(pixels, palette);
+    draw_canvas(pixels, palette);
     web_show_cursor(cursor_visible ? 1 : 0, cursor_x, cursor_y);
 }
 
@@ -145,16 +191,26 @@ void host_present(const std::uint8_t* pixels, const std::uint32_t* palette, bool
 // the range, which a page cannot impose on the real pointer.
 void host_confine_pointer(std::int16_t, std::int16_t) {}
 
+// Pointer positions come in the canvas's own pixels, with the canvas's size then; keys come as
+// the typed character's code point, or a control byte, or 0 and a scan code. Characters the
+// program does not take are passed over.
 bool host_next_event(host_event* event, bool) {
-    std::int32_t fields[6];
-    if (web_next_event(fields) == 0) return false;
-    *event = host_event{static_cast<host_event_kind>(fields[0]),
-                        static_cast<std::int16_t>(std::clamp(fields[1], 0, frame_width - 1)),
-                        static_cast<std::int16_t>(std::clamp(fields[2], 0, frame_height - 1)),
-                        static_cast<std::uint8_t>(fields[3]),
-                        static_cast<std::uint8_t>(fields[4]),
-                        static_cast<std::uint8_t>(fields[5])};
-    return true;
+    std::int32_t fields[8];
+    for (;;) {
+        if (web_next_event(fields) == 0) return false;
+        const auto kind = static_cast<host_event_kind>(fields[0]);
+        *event = host_event{kind, 0, 0, static_cast<std::uint8_t>(fields[3]), 0,
+                            static_cast<std::uint8_t>(fields[5])};
+        if (kind != host_event_kind::key) {
+            event->x = frame_pixel_at(fields[1], fields[6], frame_width);
+            event->y = frame_pixel_at(fields[2], fields[7], frame_height);
+            return true;
+        }
+        const std::int32_t code = fields[4];
+        event->key_byte = code > 0 && code < 32 ? static_cast<std::uint8_t>(code)
+                                                : typed_character_byte(static_cast<std::uint32_t>(code));
+        if (event->key_byte != 0 || event->scan_code != 0) return true;
+    }
 }
 
 void host_idle(std::uint64_t longest_microseconds) {
@@ -162,11 +218,13 @@ void host_idle(std::uint64_t longest_microseconds) {
     store_scene_file_when_saved();
     web_wait_for_input(static_cast<double>(std::max<std::uint64_t>(longest_microseconds, 1000)) /
                        1000);
+    redraw_when_resized();
 }
 
 void host_wait(std::uint64_t microseconds) {
     hand_over_speaker_changes();
     emscripten_sleep(static_cast<unsigned>(std::max<std::uint64_t>(microseconds / 1000, 1)));
+    redraw_when_resized();
 }
 
 void host_speaker_level(std::uint64_t at, bool high) {

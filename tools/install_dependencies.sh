@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when some are missing.
 set -e
 packages="g++ make cmake pkg-config python3 libsdl2-dev libcairo2-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool x11-apps x11-utils xauth"
+  libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool x11-apps x11-utils xauth
+  openbox"
 missing=""
 for package in $packages; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

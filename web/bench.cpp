@@ -1,7 +1,8 @@
 // What a child waits for, timed in the browser as bench/ times it natively: the flood fill of the
 // blank canvas (bench/gfx_bench.cpp) and one full-size placement of the largest dinosaur, its
 // snapshot and both drawing passes (bench/scene_bench.cpp), each next to a memset or memcpy of
-// the same bytes for a ratio. The placement's press, move and release are put in the page's
+// the same bytes for a ratio; and the frame scaled to the screen of a desktop and of a phone
+// (bench/frame_bench.cpp). The placement's press, move and release are put in the page's
 // input queue, so the timed code is the program's own path, polls and all. Runs on bench.html;
 // the figures go to the page's console.
 #include <emscripten.h>
@@ -13,6 +14,7 @@
 #include "app/app.h"
 #include "app/app_state.h"
 #include "gfx/gfx.h"
+#include "platform/host.h"
 #include "platform/platform.h"
 #include "scene/scene.h"
 #include "ui/ui.h"
@@ -125,6 +127,24 @@ void time_placement_bytes() {
     report("placement_bytes_copied_and_set", emscripten_get_now() - start, copies);
 }
 
+// The screen as it stands, through the palette and scaled to width x height, as the page shows
+// it after a change that covers the screen.
+void time_frame_scaling(const char* name, int width, int height) {
+    std::uint32_t palette[16];
+    for (std::uint8_t i = 0; i < 16; ++i) palette[i] = colour_rgb(i);
+    std::vector<std::uint32_t> frame(640 * 480), out(static_cast<std::size_t>(width) * height);
+    frame_scaling scaling;
+    prepare_scaling(scaling, width, height);
+    constexpr int frames = 50;
+    const double start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) {
+        convert_frame(gfx_framebuffer(), palette, frame.data(), 640);
+        scale_frame(frame.data(), scaling, out.data(), width, 0, height - 1);
+        keep(out.data());
+    }
+    report(name, emscripten_get_now() - start, frames);
+}
+
 }  // namespace
 
 int main() {
@@ -139,6 +159,8 @@ int main() {
         time_memset_canvas_inside();
         time_placements();
         time_placement_bytes();
+        time_frame_scaling("frame_scaled_to_1440x1080", 1440, 1080);
+        time_frame_scaling("frame_scaled_to_1560x1170", 1560, 1170);
     }
     console_write("done\n");
     machine_exit(0);

@@ -21,7 +21,8 @@ var web_host = (function () {
   var box = document.getElementById('screen-box');
   var screen = document.getElementById('screen');
   var screen_context = screen.getContext('2d');
-  var screen_image = screen_context.createImageData(screen_width, screen_height);
+  // The frame at 640 x 480 as last shown (RGBA bytes in the module's memory), for screen_rgb.
+  var frame_pointer = 0;
   var cursor_layer = document.getElementById('cursor');
   var cursor_context = cursor_layer.getContext('2d');
   var console_view = document.getElementById('console');
@@ -49,18 +50,23 @@ var web_host = (function () {
   var events = [];
   var wake_machine = null;
 
-  function push_event(kind, x, y, buttons, key_byte, scan_code) {
+  // A pointer position comes with the size of the picture it is counted in: the canvas's own
+  // pixels, which the host maps to the frame pixel shown there. A key's byte is the typed
+  // character's code point, which the host turns into the byte the program takes.
+  function push_event(kind, x, y, buttons, key_byte, scan_code, width, height) {
     if (!state.running) return;
-    events.push([kind, x, y, buttons, key_byte, scan_code]);
+    events.push([kind, x, y, buttons, key_byte, scan_code, width || screen_width,
+                 height || screen_height]);
     if (wake_machine) wake_machine();
   }
 
+  // The canvas pixel under the pointer.
   function screen_point(event) {
     var rect = screen.getBoundingClientRect();
-    var x = Math.floor((event.clientX - rect.left) * screen_width / rect.width);
-    var y = Math.floor((event.clientY - rect.top) * screen_height / rect.height);
-    return [Math.min(Math.max(x, 0), screen_width - 1),
-            Math.min(Math.max(y, 0), screen_height - 1)];
+    var x = Math.floor((event.clientX - rect.left) * screen.width / rect.width);
+    var y = Math.floor((event.clientY - rect.top) * screen.height / rect.height);
+    return [Math.min(Math.max(x, 0), screen.width - 1),
+            Math.min(Math.max(y, 0), screen.height - 1)];
   }
 
   // One pointer at a time, mouse, pen or finger alike: a tap is a click and a finger drag a
@@ -75,15 +81,25 @@ var web_host = (function () {
     var buttons = released ? 0 : event.buttons & 7;
     if (buttons !== buttons_down) {
       buttons_down = buttons;
-      push_event(event_kind.mouse_button, point[0], point[1], buttons, 0, 0);
+      push_event(event_kind.mouse_button, point[0], point[1], buttons, 0, 0, screen.width,
+                 screen.height);
     } else if (event.type === 'pointermove' && (event.pointerType === 'mouse' || buttons !== 0)) {
-      push_event(event_kind.mouse_motion, point[0], point[1], buttons, 0, 0);
+      push_event(event_kind.mouse_motion, point[0], point[1], buttons, 0, 0, screen.width,
+                 screen.height);
     }
     if (event.type === 'pointerdown') box.setPointerCapture(event.pointerId);
   }
 
   ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function (type) {
     box.addEventListener(type, take_pointer);
+  });
+  // The program's cursor shows only while the mouse is over the screen; the machine keeps its
+  // position meanwhile. A finger leaves at every lift, and its cursor stays.
+  box.addEventListener('pointerleave', function (event) {
+    if (event.pointerType === 'mouse') cursor_layer.style.visibility = 'hidden';
+  });
+  box.addEventListener('pointerenter', function (event) {
+    if (event.pointerType === 'mouse') cursor_layer.style.visibility = '';
   });
   box.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   box.addEventListener('wheel', function (event) { event.preventDefault(); }, { passive: false });
@@ -101,8 +117,8 @@ var web_host = (function () {
     if (event.metaKey || (event.ctrlKey && !event.altKey)) return null;  // the browser's own
     if (control_bytes[event.key] !== undefined) return [control_bytes[event.key], 0];
     if (scan_codes[event.key] !== undefined) return [0, scan_codes[event.key]];
-    var code = event.key.length === 1 ? event.key.charCodeAt(0) : 0;
-    return code >= 32 && code <= 126 ? [code, 0] : null;
+    // One character (a name such as "Shift" is longer than one).
+    return Array.from(event.key).length === 1 ? [event.key.codePointAt(0), 0] : null;
   }
 
   window.addEventListener('keydown', function (event) {
@@ -122,10 +138,9 @@ var web_host = (function () {
     } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
       push_event(event_kind.key, 0, 0, 0, 13, 0);
     } else if (event.data) {
-      for (var i = 0; i < event.data.length; ++i) {
-        var code = event.data.charCodeAt(i);
-        if (code >= 32 && code <= 126) push_event(event_kind.key, 0, 0, 0, code, 0);
-      }
+      Array.from(event.data).forEach(function (character) {
+        push_event(event_kind.key, 0, 0, 0, character.codePointAt(0), 0);
+      });
     }
     field.value = ' ';
   }
@@ -167,6 +182,10 @@ var web_host = (function () {
 
   var audio = null;
   var speaker = null;
+  // Changes made before the speaker could play, handed over once it can (those already past
+  // then take effect at once, silently). A speaker that never comes keeps the latest only.
+  var changes_waiting = [];
+  var most_changes_waiting = 300000;
   var audio_latency_seconds = 0.06;
   var audio_clock_offset = null;  // audio time minus page time, seconds
   // A speaker left silent this long rests: the audio clock stops, and with it the rendering
@@ -181,20 +200,33 @@ var web_host = (function () {
   function prepare_audio() {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return Promise.resolve();
-    audio = new Context();
+    try {
+      audio = new Context();
+    } catch (error) {
+      console.warn('No sound: ' + error);
+      return Promise.resolve();
+    }
     if (!audio.audioWorklet) return Promise.resolve();
     return audio.audioWorklet.addModule('speaker.js').then(function () {
       speaker = new AudioWorkletNode(audio, 'speaker', { outputChannelCount: [1] });
       speaker.connect(audio.destination);
+      if (changes_waiting.length > 0) post_changes(changes_waiting);
+      changes_waiting = [];
     }).catch(function (error) {
       console.warn('No speaker: ' + error);
     });
   }
 
+  // A resume may never settle, or fail, where the browser has no sound to give: nothing waits
+  // on it.
+  function resume_audio() {
+    return audio.resume().catch(function (error) { console.warn('No sound: ' + error); });
+  }
+
   // Until the first click, tap or key lets the page play sound.
   function unlock_audio() {
     if (audio === null || audio.state === 'running' || resting) return;
-    audio.resume();
+    resume_audio();
   }
 
   function rest_when_quiet() {
@@ -210,27 +242,39 @@ var web_host = (function () {
     }, quiet_seconds_before_rest * 1000);
   }
 
-  function speaker_changes(changes, count) {
-    if (speaker === null) return;
+  // `numbers`: three per change, the first a page time in milliseconds.
+  function post_changes(numbers) {
     if (resting) {
       resting = false;
-      audio.resume();
+      resume_audio();
     }
+    var count = numbers.length / 3;
     var offset = audio.currentTime - performance.now() / 1000;
     if (audio_clock_offset === null || Math.abs(offset - audio_clock_offset) > 0.05)
       audio_clock_offset = offset;
-    var message = new Float64Array(count * 3);
-    var first = changes >> 3;
-    for (var i = 0; i < count * 3; i += 3) {
-      message[i] = HEAPF64[first + i] / 1000 + audio_clock_offset + audio_latency_seconds;
-      message[i + 1] = HEAPF64[first + i + 1];
-      message[i + 2] = HEAPF64[first + i + 2];
+    var message = new Float64Array(numbers.length);
+    for (var i = 0; i < numbers.length; i += 3) {
+      message[i] = numbers[i] / 1000 + audio_clock_offset + audio_latency_seconds;
+      message[i + 1] = numbers[i + 1];
+      message[i + 2] = numbers[i + 2];
       if (message[i + 1] === 0) tone_sounding = message[i + 2] !== 0;
     }
     last_change_at = Math.max(last_change_at, message[(count - 1) * 3]);
     speaker.port.postMessage(message, [message.buffer]);
     state.sounds += count;
     rest_when_quiet();
+  }
+
+  function speaker_changes(changes, count) {
+    var numbers = Array.from(HEAPF64.subarray(changes >> 3, (changes >> 3) + count * 3));
+    if (speaker !== null) {
+      post_changes(numbers);
+      return;
+    }
+    if (audio === null) return;
+    changes_waiting = changes_waiting.concat(numbers);
+    if (changes_waiting.length > most_changes_waiting)
+      changes_waiting = changes_waiting.slice(changes_waiting.length - most_changes_waiting);
   }
 
   // ----- The program's folder in the browser's storage.
@@ -369,20 +413,23 @@ var web_host = (function () {
 
   // A page that may play sound starts at once. Browsers let most pages play sound only after a
   // click, a tap or a key: where the sound is held back, the Play button asks for that press, so
-  // that the title is heard.
+  // that the title is heard. Play starts the program at once, whatever the sound does: where it
+  // cannot start (no device, a resume that never settles or fails) the program runs silent, and
+  // the sound joins when the device comes.
   function ask_to_start() {
     var sound_ready = prepare_audio();
     if (audio === null) {
       allow_start();
       return;
     }
-    audio.resume().then(function () { sound_ready.then(allow_start); });
+    audio.resume().then(function () { sound_ready.then(allow_start); }, function () {});
     setTimeout(function () {
       if (!state.allowed_to_start && audio.state !== 'running')
         document.body.classList.add('asking-to-start');
     }, 300);
     document.getElementById('play').addEventListener('click', function () {
-      Promise.all([audio.resume(), sound_ready]).then(allow_start);
+      resume_audio();
+      allow_start();
     }, { once: true });
     ['pointerdown', 'keydown'].forEach(function (type) {
       window.addEventListener(type, unlock_audio, true);
@@ -415,17 +462,32 @@ var web_host = (function () {
       document.body.classList.add('text-mode');
       show_cursor(false, 0, 0);
     },
-    show_frame: function (rgba) {
-      screen_image.data.set(HEAPU8.subarray(rgba, rgba + screen_width * screen_height * 4));
-      screen_context.putImageData(screen_image, 0, 0);
+    // Rows first_row..last_row of the scaled frame (width x height RGBA at `scaled`), unless the
+    // canvas has changed size meanwhile: the host then draws it all again.
+    show_frame: function (frame, scaled, width, height, first_row, last_row) {
+      frame_pointer = frame;
+      if (screen.width === width && screen.height === height) {
+        var rows = last_row - first_row + 1;
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, scaled + first_row * width * 4,
+                                          rows * width * 4);
+        screen_context.putImageData(new ImageData(bytes, width, rows), 0, first_row);
+      }
       if (state.frames === 0) state.first_frame_at = performance.now();
       state.frames += 1;
+    },
+    canvas_size: function (size) {
+      HEAP32[size >> 2] = screen.width;
+      HEAP32[(size >> 2) + 1] = screen.height;
     },
     show_cursor: show_cursor,
     next_event: function (fields) {
       if (events.length === 0) return 0;
       HEAP32.set(events.shift(), fields >> 2);
       return 1;
+    },
+    // The page changed the canvas's size (which clears it): the machine redraws it.
+    screen_resized: function () {
+      if (wake_machine) wake_machine();
     },
     // Until the next input, or `milliseconds` at most.
     wait_for_input: function (milliseconds) {
@@ -464,9 +526,10 @@ var web_host = (function () {
     print_show: print_show,
 
     // ----- For the page, tests and measurements.
-    // Input as if from the pointer (kind 0 a move, 1 a button change) or a key (kind 2).
+    // Input as if from the pointer (kind 0 a move, 1 a button change, at screen pixel x, y) or
+    // a key (kind 2).
     put_input: function (kind, x, y, buttons, key_byte, scan_code) {
-      push_event(kind, x, y, buttons, key_byte || 0, scan_code || 0);
+      push_event(kind, x, y, buttons, key_byte || 0, scan_code || 0, screen_width, screen_height);
     },
     state: function () {
       var copy = Object.assign({}, state);
@@ -474,9 +537,9 @@ var web_host = (function () {
       copy.audio = audio === null ? 'none' : resting ? 'resting' : audio.state;
       return copy;
     },
-    // The canvas at 1:1 as RGB, in base64: what the screen shows, without the cursor.
+    // The frame last shown, 640 x 480 RGB in base64: what the screen shows, without the cursor.
     screen_rgb: function () {
-      var rgba = screen_context.getImageData(0, 0, screen_width, screen_height).data;
+      var rgba = HEAPU8.subarray(frame_pointer, frame_pointer + screen_width * screen_height * 4);
       var text = '';
       for (var i = 0; i < rgba.length; i += 4)
         text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);

@@ -14,3 +14,12 @@ export function launch_chromium(extra_arguments = []) {
            ...extra_arguments],
   });
 }
+
+// A page in a fresh context of `browser`, with playwright's context options (viewport,
+// deviceScaleFactor, isMobile, hasTouch); `init_script` runs in the page before its own scripts.
+export async function open_chromium_page(browser, options, init_script = null) {
+  const context = await browser.newContext(options);
+  if (init_script) await context.addInitScript(init_script);
+  const page = await context.newPage();
+  return { page, close: () => context.close() };
+}

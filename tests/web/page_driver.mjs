@@ -1,6 +1,8 @@
 // Driving the program's page as a person would, for the browser test and the screenshots: open
 // it (pressing Play where the browser asks), wait for the program to settle, and play a session
-// script (the lines of tools/replay_session) with the mouse or a finger and the keyboard.
+// script (the lines of tools/replay_session) with the mouse or a finger and the keyboard. It
+// drives a page of playwright-core (Chromium) or of puppeteer-core (Firefox) alike: beyond the
+// mouse, the keyboard, goto, reload and click, which both have, it only evaluates.
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,6 +20,16 @@ export function script_lines(name) {
 
 export const state = (page) => page.evaluate(() => web_host.state());
 export const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// Until `test(argument)`, evaluated in the page, is true; `what` names it in the error.
+export async function wait_until(page, what, test, argument = null, timeout = 30000) {
+  const until = Date.now() + timeout;
+  while (Date.now() < until) {
+    if (await page.evaluate(test, argument)) return;
+    await pause(50);
+  }
+  throw new Error('timed out waiting until ' + what);
+}
 
 // Until the program waits for input with none queued and the canvas stays as it is.
 export async function settle(page) {
@@ -41,36 +53,76 @@ export async function settle(page) {
 export async function open_program(page, url_or_reload, on_title = async () => {}) {
   if (url_or_reload === 'reload') await page.reload();
   else await page.goto(url_or_reload);
-  await page.waitForFunction(() => window.web_host !== undefined &&
+  await wait_until(page, 'the page is ready', () => window.web_host !== undefined &&
     (document.body.classList.contains('asking-to-start') || web_host.state().running));
   if (await page.evaluate(() => document.body.classList.contains('asking-to-start')))
     await page.click('#play');
-  await page.waitForFunction(() => {
+  await wait_until(page, 'the title shows', () => {
     // The title's lettering: thick strokes of one red.
-    const rgba = document.getElementById('screen').getContext('2d')
-      .getImageData(0, 0, 640, 480).data;
+    const rgba = atob(web_host.screen_rgb());
     let red = 0;
-    for (let i = 0; i < rgba.length; i += 4)
-      if (rgba[i] > 200 && rgba[i + 1] < 100 && rgba[i + 2] < 100) red += 1;
+    for (let i = 0; i < rgba.length; i += 3)
+      if (rgba.charCodeAt(i) > 200 && rgba.charCodeAt(i + 1) < 100 && rgba.charCodeAt(i + 2) < 100) red += 1;
     return red > 5000;
-  }, null, { polling: 50, timeout: 30000 });
+  });
   await on_title();
   await settle(page);
   return state(page);
 }
 
-// Page coordinates of the middle of screen pixel (x, y).
+// The screen canvas's place in the page (CSS pixels) and its own size (device pixels).
+export function screen_box(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const rect = canvas.getBoundingClientRect();
+    return { x: rect.left, y: rect.top, width: rect.width, height: rect.height,
+             pixels_across: canvas.width, pixels_down: canvas.height };
+  });
+}
+
+// Page coordinates inside the canvas pixel at the middle of screen pixel (x, y)'s scaled cell,
+// a quarter of a pixel in from its top left, so that a browser that rounds pointer positions
+// to whole CSS pixels at a ratio of 1 still lands in it.
 async function page_point(page, x, y) {
-  const box = await page.locator('#screen').boundingBox();
-  return [box.x + (x + 0.5) * box.width / screen_width,
-          box.y + (y + 0.5) * box.height / screen_height];
+  const box = await screen_box(page);
+  const across = Math.floor((2 * x + 1) * box.pixels_across / (2 * screen_width));
+  const down = Math.floor((2 * y + 1) * box.pixels_down / (2 * screen_height));
+  return [box.x + (across + 0.25) * box.width / box.pixels_across,
+          box.y + (down + 0.25) * box.height / box.pixels_down];
+}
+
+// The screen pixels a drag passes, as the headless host's script moves: the program follows
+// the pointer's movements, refusing any that would take the box past the canvas, so the path
+// and not only its end decides where the box lands.
+function drag_points(x1, y1, x2, y2, steps) {
+  const points = [];
+  for (let step = 1; step <= Math.max(steps, 1); ++step)
+    points.push([x1 + Math.trunc((x2 - x1) * step / steps), y1 + Math.trunc((y2 - y1) * step / steps)]);
+  return points;
+}
+
+// A key of a character that playwright's keyboard does not list (such as the typographic
+// apostrophe that some keyboard layouts type): Chromium is sent the key event itself. Puppeteer
+// (Firefox) types any character.
+async function press_unlisted_key(page, character) {
+  if (typeof page.context !== 'function') {
+    await page.keyboard.type(character);
+    return;
+  }
+  const cdp = await page.context().newCDPSession(page);
+  for (const type of ['keyDown', 'keyUp'])
+    await cdp.send('Input.dispatchKeyEvent', { type, key: character, text: type === 'keyDown' ? character : undefined });
+  await cdp.detach();
 }
 
 // Pointer actions by mouse, and typing on the keyboard.
 export function mouse_hand(page) {
   return {
     async type(text) {
-      await page.keyboard.type(text);
+      for (const character of text) {
+        if (character.codePointAt(0) < 128) await page.keyboard.type(character);
+        else await press_unlisted_key(page, character);
+      }
     },
     async click(x, y) {
       const [px, py] = await page_point(page, x, y);
@@ -78,10 +130,10 @@ export function mouse_hand(page) {
     },
     async drag(x1, y1, x2, y2, steps) {
       const [px1, py1] = await page_point(page, x1, y1);
-      const [px2, py2] = await page_point(page, x2, y2);
       await page.mouse.move(px1, py1);
       await page.mouse.down();
-      await page.mouse.move(px2, py2, { steps });
+      for (const [x, y] of drag_points(x1, y1, x2, y2, steps))
+        await page.mouse.move(...await page_point(page, x, y));
       await page.mouse.up();
     },
   };
@@ -96,7 +148,10 @@ export async function finger_hand(page) {
   });
   return {
     async type(text) {
-      const button = await page.locator('#keyboard').boundingBox();
+      const button = await page.evaluate(() => {
+        const rect = document.getElementById('keyboard').getBoundingClientRect();
+        return { x: rect.left, y: rect.top, width: rect.width, height: rect.height };
+      });
       await page.touchscreen.tap(button.x + button.width / 2, button.y + button.height / 2);
       for (const character of text) await page.keyboard.insertText(character);
     },
@@ -105,13 +160,9 @@ export async function finger_hand(page) {
       await page.touchscreen.tap(px, py);
     },
     async drag(x1, y1, x2, y2, steps) {
-      const [px1, py1] = await page_point(page, x1, y1);
-      const [px2, py2] = await page_point(page, x2, y2);
-      await touch('touchStart', [[px1, py1]]);
-      for (let step = 1; step <= steps; ++step) {
-        const share = step / steps;
-        await touch('touchMove', [[px1 + (px2 - px1) * share, py1 + (py2 - py1) * share]]);
-      }
+      await touch('touchStart', [await page_point(page, x1, y1)]);
+      for (const [x, y] of drag_points(x1, y1, x2, y2, steps))
+        await touch('touchMove', [await page_point(page, x, y)]);
       await touch('touchEnd', []);
     },
   };
