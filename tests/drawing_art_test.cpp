@@ -1,5 +1,6 @@
 // The shipped drawings: each compiled drawing matches its picture source, and every drawing
-// passes the checks of the drawing linter (tools/drawing_checks.h) as the program uses it.
+// passes the checks of the drawing linter (tools/drawing_checks.h) as the program uses it; the
+// busy-scene check itself on a small drawing with a pocket.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,6 +54,35 @@ TEST(drawing_art, every_drawing_passes_the_checks) {
     lint_all_drawings(art_folder, ".", result);
     for (const auto& failure : result.failures) ADD_FAILURE() << failure;
     EXPECT_TRUE(headless_tones().empty()) << "a drawing file could not be opened";
+}
+
+// The busy-scene check on a small lopsided drawing: a body with a pocket of 4 x 3 pixels that
+// the outline encloses. Without a fill point of its own the scene shows through the pocket.
+lint_result place_over_busy_scene(const std::string& source) {
+    art_drawing drawing;
+    std::string error;
+    EXPECT_TRUE(parse_art(source, drawing, error)) << error;
+    write_file("pocket.dot", encode_drawing(drawing));
+    const int x0 = 100, y0 = 60;
+    clear_screen(15);
+    draw_drawing(x0, y0, scale_mode_full, 1, 0, 5, "pocket.dot");
+    const region_map map = map_regions(x0 - 2, y0 - 2, x0 + 42, y0 + 32, 1);
+    lint_result result;
+    check_opaque_over_busy_scene("pocket", "pocket.dot", map, x0, y0, scale_mode_full, result);
+    return result;
+}
+
+TEST(drawing_checks, an_enclosed_area_without_a_fill_point_shows_the_busy_scene) {
+    enter_scratch_folder("drawing_checks", false);
+    start_drawing_screen();
+    const std::string body = "box 0 0 40 30\npath outline M 2 2 L 38 2 L 38 28 L 2 28 Z\n"
+                             "path pocket M 30 6 L 35 6 L 35 10 L 30 10 Z\nfill body 10 15\n";
+    const lint_result unfilled = place_over_busy_scene(body);
+    ASSERT_EQ(unfilled.failures.size(), 1u);
+    EXPECT_NE(unfilled.failures[0].find("12 pixels of the scene show inside the outline, the first (31, 7)"),
+              std::string::npos)
+        << unfilled.failures[0];
+    EXPECT_TRUE(place_over_busy_scene(body + "fill pocket 32 8\n").failures.empty());
 }
 
 // The compiler on small lopsided sources.

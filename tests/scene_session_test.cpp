@@ -163,7 +163,7 @@ TEST_F(scene_session, undo_after_erase_does_nothing_and_animal_asks_for_a_backgr
     ASSERT_EQ(run_program(), -1);
 }
 
-// A whole picture: the mountain lake, three dinosaurs at three sizes (a fourth placed and taken
+// A whole picture: the fern forest, three dinosaurs at three sizes (a fourth placed and taken
 // back with UNDO), and a dozen fills in solid and checkered colours.
 TEST_F(scene_session, compose_a_whole_picture) {
     keep_toolbar_at_start();
@@ -188,11 +188,12 @@ TEST_F(scene_session, compose_a_whole_picture) {
         int colour;
         bool patterned;
     };
-    // Twelve regions: five in the dinosaurs, the rest in the scene; the meadow last.
+    // Twelve regions: five in the dinosaurs, the rest in the scene (the sky, the hills, a
+    // fern, a cloud); the river bank last.
     const std::vector<fill> fills = {
         {200, 380, 3, false}, {250, 400, 14, true}, {245, 305, 12, false}, {450, 60, 5, true},
-        {520, 200, 9, false}, {405, 415, 6, false}, {360, 430, 2, true},   {150, 100, 2, false},
-        {300, 200, 4, false}, {560, 450, 0, true},  {380, 30, 14, false},  {600, 300, 8, false},
+        {520, 200, 9, false}, {399, 407, 6, false}, {360, 430, 2, true},   {150, 100, 2, false},
+        {300, 200, 4, false}, {518, 445, 0, true},  {300, 72, 14, false},  {600, 300, 8, false},
     };
     for (const fill& each : fills) {
         script_colour(each.colour, each.patterned, &each == &fills.back());
@@ -211,7 +212,7 @@ TEST_F(scene_session, compose_a_whole_picture) {
                   each.patterned ? checkered(colour, each.x, each.y) : colour)
             << "fill at (" << each.x << ", " << each.y << ")";
     }
-    const std::pair<int, int> sky_under_the_undone_dinosaur[] = {{160, 80}, {195, 97},
+    const std::pair<int, int> sky_under_the_undone_dinosaur[] = {{160, 80}, {200, 80},
                                                                   {230, 110}};
     for (auto [x, y] : sky_under_the_undone_dinosaur)
         EXPECT_EQ(screen_pixel(x, y), 2) << "the sky fill reaches (" << x << ", " << y << ")";

@@ -12,7 +12,10 @@
 // - no region of a useful size is left without a fill point (over a scene it would keep the
 //   scene's lines inside the dinosaur);
 // - both passes, over a white canvas and over each framed background scene, change no pixel
-//   outside the box, and leave no pixel of the first pass behind.
+//   outside the box, and leave no pixel of the first pass behind;
+// - placed over a busy scene (solid colours crossed by colour-1 lines), it shows no pixel of the
+//   scene inside its outline: every area the outline encloses at that scale, however small,
+//   even a pocket pinched off between two parts, is flooded white, or the scene shows through.
 // A background scene is drawn at full size inside the canvas frame: its fill points must each
 // name a region of their own, no region may be a sliver, and filling every region must stay
 // inside the frame.
@@ -57,6 +60,9 @@ constexpr int smallest_region_to_fill = 12;
 // are specks where lines meet at a point, noted only.
 constexpr int smallest_scene_region = 40;
 constexpr int largest_scene_speck = 8;
+// The busy scene: cells of every solid colour but white (which a placed dinosaur shows) and grey
+// (the first pass's outline colour, which would stop its floods), crossed by colour-1 lines.
+constexpr int busy_cell_width = 7, busy_cell_height = 5, busy_line_spacing = 6;
 
 // The records of a drawing file up to its end marker (the file read as draw_drawing reads it).
 inline std::vector<drawing_record> read_drawing_records(const std::string& path) {
@@ -271,6 +277,50 @@ inline void check_second_pass_covers(const std::string& label,
                                   " pixels of the first pass left over");
 }
 
+// Fills the screen with the busy scene.
+inline void draw_busy_scene() {
+    constexpr std::int16_t first_colour = 2, last_colour = 14;
+    constexpr int colour_count = last_colour - first_colour + 1;
+    for (int top = 0; top < screen_height; top += busy_cell_height)
+        for (int left = 0; left < screen_width; left += busy_cell_width) {
+            const int column = left / busy_cell_width, row = top / busy_cell_height;
+            setfillstyle(1, static_cast<std::int16_t>(first_colour + (column + 3 * row) % colour_count));
+            bar(static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                static_cast<std::int16_t>(left + busy_cell_width - 1),
+                static_cast<std::int16_t>(top + busy_cell_height - 1));
+        }
+    setcolor(1);
+    for (int x = -screen_height; x < screen_width; x += busy_line_spacing) {
+        line(static_cast<std::int16_t>(x), 0, static_cast<std::int16_t>(x + screen_height),
+             static_cast<std::int16_t>(screen_height));
+        line(static_cast<std::int16_t>(x + screen_height), 0, static_cast<std::int16_t>(x),
+             static_cast<std::int16_t>(screen_height));
+    }
+}
+
+// Places the dinosaur with its (0, 0) at (x0, y0) over the busy scene and counts the pixels
+// inside its outline that are not white. `map` holds the outline drawn alone at this scale and
+// origin; its inside is every region but the one at its corner, the area around the box.
+inline void check_opaque_over_busy_scene(const std::string& label, const std::string& path,
+                                         const region_map& map, int x0, int y0,
+                                         std::int16_t scale, lint_result& result) {
+    const int outside = map.at(map.left, map.top);
+    const int width = map.right - map.left + 1;
+    draw_busy_scene();
+    place_dinosaur_passes(path, x0, y0, scale);
+    int showing = 0, first = 0;
+    for (std::size_t p = 0; p < map.label.size(); ++p) {
+        if (map.label[p] < 0 || map.label[p] == outside) continue;
+        const int x = map.left + static_cast<int>(p) % width, y = map.top + static_cast<int>(p) / width;
+        if (pixel_at(x, y) != second_pass_fill && showing++ == 0) first = static_cast<int>(p);
+    }
+    if (showing > 0)
+        result.failures.push_back(label + " over a busy scene: " + std::to_string(showing) +
+                                  " pixels of the scene show inside the outline, the first " +
+                                  point_text(map.left + first % width - x0, map.top + first / width - y0) +
+                                  " from the drawing's corner");
+}
+
 // Floods each fill point on the outline as drawn and checks that the flood covers exactly the
 // point's region: what the graphics library's fill does is what the child will see.
 inline void check_floods_cover_regions(const std::string& label, const region_map& map,
@@ -357,6 +407,7 @@ inline void lint_dinosaur(const std::string& name, const std::string& path, int 
         check_fill_points(label, map, fills, fill_names, x0, y0, scale, map.at(x0 - 2, y0 - 2),
                           is_outside_pocket, result);
         check_floods_cover_regions(label, map, fills, fill_names, x0, y0, scale, result);
+        check_opaque_over_busy_scene(label, path, map, x0, y0, scale, result);
 
         clear_screen(15);
         auto before = copy_screen();

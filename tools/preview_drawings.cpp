@@ -7,6 +7,7 @@
 //       dinosaur is placed in its two passes and then every region coloured as a child might,
 //       each in another colour, so that a region without a fill point stays white; scenes and
 //       the icon are coloured the same way at full size; scale 1 is the chooser's outline;
+//   NAME_lines.png  each drawing at full size as a colouring page: its lines on white;
 //   contact_sheet.png  all seventeen at full size, coloured, then all seventeen at one fifth
 //       in the choosers' 112 x 96 boxes, outlines only;
 //   scenes.png  each background with three dinosaurs placed on it, as a child builds a picture.
@@ -72,10 +73,10 @@ extent drawing_extent(const shipped_drawing& drawing, std::int16_t scale) {
     return {0, 0, s(drawing.width), s(drawing.height)};
 }
 
-// Renders one drawing coloured on a white screen with its extent's corner at (x, y), as the
-// program would show it; returns the screen rectangle it covers.
+// Renders one drawing on a white screen with its extent's corner at (x, y), as the program would
+// show it, coloured unless `coloured` is false; returns the screen rectangle it covers.
 extent render_coloured(const shipped_drawing& drawing, const std::string& path, std::int16_t scale,
-                       int x, int y) {
+                       int x, int y, bool coloured = true) {
     const extent e = drawing_extent(drawing, scale);
     const int x0 = x - e.left, y0 = y - e.top;
     const auto sx = static_cast<std::int16_t>(x0), sy = static_cast<std::int16_t>(y0);
@@ -83,31 +84,37 @@ extent render_coloured(const shipped_drawing& drawing, const std::string& path, 
         draw_drawing(sx, sy, scale, 1, 0, 5, path.c_str());
     } else if (drawing.kind == drawing_kind::dinosaur) {
         place_dinosaur_passes(path, x0, y0, scale);
-        colour_regions(path, x0, y0, scale, 0);
+        if (coloured) colour_regions(path, x0, y0, scale, 0);
     } else {
         setcolor(1);
         if (drawing.kind == drawing_kind::scene)
             rectangle(sx, sy, static_cast<std::int16_t>(x0 + e.right), static_cast<std::int16_t>(y0 + e.bottom));
         draw_drawing(sx, sy, scale, 1, 0, 5, path.c_str());
-        colour_regions(path, x0, y0, scale, 3);
+        if (coloured) colour_regions(path, x0, y0, scale, 3);
     }
     return {x, y, x + e.right - e.left, y + e.bottom - e.top};
+}
+
+// One drawing alone at one scale, with a margin of white round it where the screen has room.
+void write_one(const shipped_drawing& drawing, const std::string& path, std::int16_t scale,
+               bool coloured, const std::string& file) {
+    const extent size = drawing_extent(drawing, scale);
+    const int margin = size.bottom - size.top + 9 <= screen_height ? 4 : 0;
+    clear_screen(15);
+    const extent e = render_coloured(drawing, path, scale, margin, margin, coloured);
+    sheet picture = blank_sheet(e.right + margin + 1, e.bottom + margin + 1);
+    copy_to_sheet(picture, 0, 0, e.right + margin, e.bottom + margin, 0, 0);
+    write_png(file, picture);
 }
 
 void write_each_scale(const std::vector<shipped_drawing>& drawings, const std::string& data,
                       const std::string& output) {
     for (const auto& drawing : drawings) {
         const std::string path = data + "/" + drawing.name + ".dot";
-        for (std::int16_t scale = scale_mode_fifth; scale <= scale_mode_full; ++scale) {
-            // A margin of white round the drawing where the screen has room for it.
-            const extent size = drawing_extent(drawing, scale);
-            const int margin = size.bottom - size.top + 9 <= screen_height ? 4 : 0;
-            clear_screen(15);
-            const extent e = render_coloured(drawing, path, scale, margin, margin);
-            sheet picture = blank_sheet(e.right + margin + 1, e.bottom + margin + 1);
-            copy_to_sheet(picture, 0, 0, e.right + margin, e.bottom + margin, 0, 0);
-            write_png(output + "/" + drawing.name + "_scale" + std::to_string(scale) + ".png", picture);
-        }
+        for (std::int16_t scale = scale_mode_fifth; scale <= scale_mode_full; ++scale)
+            write_one(drawing, path, scale, true,
+                      output + "/" + drawing.name + "_scale" + std::to_string(scale) + ".png");
+        write_one(drawing, path, scale_mode_full, false, output + "/" + drawing.name + "_lines.png");
     }
 }
 
