@@ -26,12 +26,14 @@ void load_palette();
 void show_title();
 // Paints the toolbar column once; its cursor hides and shows balance.
 void draw_toolbar();
+// Runs the command of button `button` (0..toolbar_button_count - 1) to its end.
+void run_toolbar_command(int button);
 
-// The toolbar's buttons, numbered from the top. Button i covers x toolbar_button_left..right
-// and y toolbar_button_top(i)..toolbar_button_top(i) + toolbar_button_height, all inclusive:
-// the rectangles draw_toolbar draws are the zones the click loop tests.
-enum toolbar_button { animal_button, color_button, story_button, erase_button, save_button,
-                      print_button, undo_button, stop_button, toolbar_button_count };
+// The toolbar's buttons, numbered from the top: ANIMAL, COLOR, STORY, ERASE, SAVE, PRINT, UNDO,
+// STOP. Button i covers x toolbar_button_left..right and y toolbar_button_top(i)..
+// toolbar_button_top(i) + toolbar_button_height, all inclusive: the rectangles draw_toolbar
+// draws are the zones the click loop tests.
+constexpr int toolbar_button_count = 8;
 constexpr std::int16_t toolbar_button_left = 10;
 constexpr std::int16_t toolbar_button_right = 69;
 constexpr std::int16_t toolbar_button_height = 48;

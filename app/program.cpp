@@ -4,27 +4,11 @@
 #include "app/app_state.h"
 #include "gfx/gfx.h"
 #include "platform/platform.h"
-#include "print/print.h"
 #include "scene/scene.h"
 #include "sound/sound.h"
-#include "store/store.h"
-#include "story/story.h"
 #include "ui/ui.h"
 
 namespace {
-
-void run_command(int button) {
-    switch (button) {
-    case animal_button: add_dinosaur(); break;
-    case color_button: pick_colour(); break;
-    case story_button: write_story(); break;
-    case erase_button: erase_picture(); break;
-    case save_button: save_or_load_scene(); break;
-    case print_button: print_picture(); break;
-    case undo_button: undo_placement(); break;
-    case stop_button: stop_program();
-    }
-}
 
 void start_up() {
     init_graphics();
@@ -48,7 +32,7 @@ void run_toolbar_click() {
     for (int button = 0; button < toolbar_button_count; ++button) {
         const std::int16_t top = toolbar_button_top(button);
         if (mouse_y >= top && mouse_y <= top + toolbar_button_height) {
-            run_command(button);
+            run_toolbar_command(button);
             mouse_y = 0;
         }
     }

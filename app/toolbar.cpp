@@ -5,39 +5,19 @@
 #include "app/app.h"
 #include "drawing/drawing.h"
 #include "gfx/gfx.h"
+#include "app/app_state.h"
+#include "print/print.h"
 #include "scene/scene.h"
+#include "store/store.h"
+#include "story/story.h"
 #include "ui/ui.h"
 
 namespace {
 
-constexpr std::int16_t solid_fill = 1;
 constexpr std::int16_t no_save_under = 0;
 constexpr std::int16_t toolbar_slot = 0;
-
-constexpr std::int16_t black = 1;
-constexpr std::int16_t blue = 2;
-constexpr std::int16_t purple = 5;
-constexpr std::int16_t green = 7;
-constexpr std::int16_t bright_red = 12;
-constexpr std::int16_t red = 13;
-constexpr std::int16_t yellow = 14;
-constexpr std::int16_t white = 15;
-
-// The initial fill_colour, which the COLOR swatch shows until the first pick.
-constexpr std::int16_t initial_swatch_colour = 10;
-
 constexpr std::int16_t panel_right = 79;
-constexpr std::int16_t panel_bottom = 479;
-
-
-struct button_label {
-    const char* text;
-    std::int16_t x, y;  // bottom-left corner
-};
-constexpr button_label labels[toolbar_button_count] = {
-    {"ANIMAL", 16, 55}, {"COLOR", 20, 113}, {"STORY", 20, 171}, {"ERASE", 20, 229},
-    {"SAVE", 25, 287},  {"PRINT", 20, 345}, {"UNDO", 24, 403},  {"STOP", 24, 447},
-};
+constexpr std::int16_t panel_bottom = screen_height - 1;
 
 // A closed octagon: the last point repeats the first.
 constexpr std::int16_t stop_sign[] = {30, 423, 48, 423, 58, 433, 58, 451, 48, 461,
@@ -56,35 +36,28 @@ void draw_button_frames() {
     }
 }
 
-void draw_label(toolbar_button button) {
-    setcolor(white);
-    outtextxy(labels[button].x, labels[button].y, labels[button].text);
-}
+// ----- The buttons' pictures, each in absolute screen coordinates inside its button's face.
 
-void draw_animal_button() {
-    draw_drawing(20, 22, scale_mode_half, black, 1, yellow, "kpmicon.dot");
-    draw_label(animal_button);
+void draw_animal_picture() {
+    draw_drawing(20, 22, scale_mode_half, black, with_fills, yellow, "kpmicon.dot");
 }
 
 // The swatch is the shape pick_colour later clears and refills.
-void draw_colour_button() {
-    setfillstyle(solid_fill, initial_swatch_colour);
+void draw_colour_picture() {
+    setfillstyle(solid_fill, initial_fill_colour);
     draw_swatch_arrow();
-    draw_label(color_button);
 }
 
-void draw_story_button() {
-    setcolor(blue);
-    settextstyle(default_font, 0, 2);
+void draw_story_picture() {
+    setcolor(bright_blue);
+    settextstyle(default_font, horizontal_direction, 2);
     outtextxy(17, 156, "ABC");
-    settextstyle(default_font, 0, 1);
-    draw_label(story_button);
+    settextstyle(default_font, horizontal_direction, 1);
 }
 
 // An eraser block in perspective: front face, left face, lower face.
-void draw_erase_button() {
-    draw_label(erase_button);
-    setcolor(blue);
+void draw_erase_picture() {
+    setcolor(bright_blue);
     setfillstyle(solid_fill, bright_red);
     rectangle(31, 197, 56, 207);
     line(21, 202, 31, 197);
@@ -92,13 +65,13 @@ void draw_erase_button() {
     line(21, 202, 21, 212);
     line(21, 212, 46, 212);
     line(46, 212, 56, 207);
-    floodfill(30, 200, blue);
-    floodfill(32, 200, blue);
-    floodfill(32, 208, blue);
+    floodfill(30, 200, bright_blue);
+    floodfill(32, 200, bright_blue);
+    floodfill(32, 208, bright_blue);
 }
 
 // A disk drive: a white ring round the door, a black slot and a yellow light.
-void draw_save_button() {
+void draw_save_picture() {
     setcolor(black);
     setfillstyle(solid_fill, white);
     rectangle(18, 254, 60, 274);
@@ -110,11 +83,10 @@ void draw_save_button() {
     circle(25, 270, 2);
     setfillstyle(solid_fill, yellow);
     floodfill(24, 270, yellow);
-    draw_label(save_button);
 }
 
 // A printer: body, white paper with two lines of print, three keys.
-void draw_print_button() {
+void draw_print_picture() {
     setcolor(black);
     setfillstyle(solid_fill, black);
     rectangle(20, 321, 59, 334);
@@ -126,23 +98,51 @@ void draw_print_button() {
     floodfill(26, 309, black);
     line(30, 312, 40, 312);
     line(35, 317, 50, 317);
-    draw_label(print_button);
 }
 
-void draw_undo_button() {
+void draw_undo_picture() {
     setcolor(purple);
-    settextstyle(default_font, 0, 2);
+    settextstyle(default_font, horizontal_direction, 2);
     outtextxy(18, 388, "OUT");
-    settextstyle(default_font, 0, 1);
-    draw_label(undo_button);
+    settextstyle(default_font, horizontal_direction, 1);
 }
 
 // The label stands on the sign.
-void draw_stop_button() {
+void draw_stop_picture() {
     setcolor(bright_red);
     setfillstyle(solid_fill, red);
     fillpoly(static_cast<std::int16_t>(std::size(stop_sign) / 2), stop_sign);
-    draw_label(stop_button);
+}
+
+// The toolbar from the top: each button's label and where it stands (its bottom-left corner),
+// its picture, and the command a click on it runs. ERASE alone writes its label first.
+struct toolbar_entry {
+    const char* label;
+    std::int16_t label_x, label_y;
+    bool label_first;
+    void (*draw_picture)();
+    void (*command)();
+};
+constexpr toolbar_entry toolbar[toolbar_button_count] = {
+    {"ANIMAL", 16, 55, false, draw_animal_picture, add_dinosaur},
+    {"COLOR", 20, 113, false, draw_colour_picture, pick_colour},
+    {"STORY", 20, 171, false, draw_story_picture, write_story},
+    {"ERASE", 20, 229, true, draw_erase_picture, erase_picture},
+    {"SAVE", 25, 287, false, draw_save_picture, save_or_load_scene},
+    {"PRINT", 20, 345, false, draw_print_picture, print_picture},
+    {"UNDO", 24, 403, false, draw_undo_picture, undo_placement},
+    {"STOP", 24, 447, false, draw_stop_picture, stop_program},
+};
+
+void draw_label(const toolbar_entry& button) {
+    setcolor(white);
+    outtextxy(button.label_x, button.label_y, button.label);
+}
+
+void draw_button_contents(const toolbar_entry& button) {
+    if (button.label_first) draw_label(button);
+    button.draw_picture();
+    if (!button.label_first) draw_label(button);
 }
 
 }  // namespace
@@ -151,14 +151,9 @@ void draw_toolbar() {
     mouse_hide();
     draw_panel();
     draw_button_frames();
-    settextstyle(default_font, 0, 1);
-    draw_animal_button();
-    draw_colour_button();
-    draw_story_button();
-    draw_erase_button();
-    draw_save_button();
-    draw_print_button();
-    draw_undo_button();
-    draw_stop_button();
+    settextstyle(default_font, horizontal_direction, 1);
+    for (const toolbar_entry& button : toolbar) draw_button_contents(button);
     mouse_show();
 }
+
+void run_toolbar_command(int button) { toolbar[button].command(); }
