@@ -26,11 +26,6 @@ namespace {
 
 // Screen points the tests click and look at.
 constexpr int animal_x = 40, animal_y = 36;
-constexpr int stop_sign_x = 22, stop_sign_y = 445;
-
-bool toolbar_is_up(const window_image& image) {
-    return image.width == 640 && image.pixels[stop_sign_y * 640 + stop_sign_x] == colour_rgb(13);
-}
 
 // How many pixels of the window differ from the screen the headless host shows once the
 // toolbar is up and nothing was clicked; the cursor, parked at (75, 470), is left out.
@@ -66,15 +61,7 @@ protected:
         ASSERT_FALSE(window.empty()) << "the program's window did not appear";
     }
 
-    // Waits up to 10 s for the title to give way to the toolbar.
-    bool toolbar_appears() {
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            std::this_thread::sleep_for(50ms);
-            const auto image = capture_window(server.display, window);
-            if (image && toolbar_is_up(*image)) return true;
-        }
-        return false;
-    }
+    bool toolbar_appears() { return ::toolbar_appears(server.display, window); }
 
     std::optional<int> exit_status(std::chrono::milliseconds limit) {
         const std::optional<int> status = wait_for_exit(program, limit);
@@ -94,7 +81,7 @@ TEST_F(real_program, clicks_made_while_the_title_plays_are_gone_once_the_toolbar
                                 " 300 200 click 1 mousemove --window " + window + " 75 470");
     const auto during = capture_window(server.display, window);
     ASSERT_TRUE(during.has_value());
-    ASSERT_FALSE(toolbar_is_up(*during)) << "the clicks came after the title";
+    ASSERT_FALSE(shows_the_toolbar(*during)) << "the clicks came after the title";
     ASSERT_TRUE(toolbar_appears()) << "the toolbar never appeared";
     std::this_thread::sleep_for(500ms);
     const auto image = capture_window(server.display, window);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,95 +17,14 @@
 #include "app/app.h"
 #include "gfx/gfx.h"
 #include "platform/host.h"
+#include "tests/support/real_program.h"
 #include "tests/support/session.h"
 #include "tests/support/support.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-bool have_program(const char* name) {
-    for (const char* folder : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
-        if (access((std::string(folder) + name).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-pid_t start(const std::vector<std::string>& arguments, const std::vector<std::string>& extra_environment = {}) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> environment(extra_environment);
-    for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
-    std::vector<char*> envp;
-    for (std::string& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
-}
-
-// Runs a command to its end; its standard output.
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[65536];
-        std::size_t count;
-        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-        pclose(pipe);
-    }
-    return output;
-}
-
-std::optional<int> wait_for_exit(pid_t pid, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(20ms);
-    }
-    return std::nullopt;
-}
-
-// A window's pixels as 0xRRGGBB, read from xwd's dump of a 24-bit TrueColor window.
-struct window_image {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-};
-
-std::uint32_t big_endian_word(const std::string& bytes, std::size_t offset) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset])) << 24 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + 1])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + 2])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + 3]));
-}
-
-std::optional<window_image> capture(const std::string& display, const std::string& window) {
-    const std::string dump = run("DISPLAY=" + display + " xwd -silent -id " + window);
-    if (dump.size() < 100) return std::nullopt;
-    const std::uint32_t header_size = big_endian_word(dump, 0);
-    const std::uint32_t width = big_endian_word(dump, 16), height = big_endian_word(dump, 20);
-    const std::uint32_t byte_order = big_endian_word(dump, 28);
-    const std::uint32_t bits_per_pixel = big_endian_word(dump, 44);
-    const std::uint32_t bytes_per_line = big_endian_word(dump, 48);
-    const std::uint32_t colour_count = big_endian_word(dump, 76);
-    const std::size_t data = header_size + colour_count * 12u;
-    if (bits_per_pixel != 32 || dump.size() < data + bytes_per_line * height) return std::nullopt;
-    window_image image{static_cast<int>(width), static_cast<int>(height), {}};
-    image.pixels.resize(width * height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = data + y * bytes_per_line + x * 4;
-            const std::uint32_t word = big_endian_word(dump, at);
-            // Byte order 0: least significant byte first, so blue comes first.
-            const std::uint32_t value = byte_order == 0 ? __builtin_bswap32(word) : word;
-            image.pixels[y * width + x] = value & 0xFFFFFF;
-        }
-    }
-    return image;
-}
 
 struct window_rect {
     int x, y, w, h;
@@ -130,25 +47,17 @@ protected:
 
     // An X server with one screen of width x height pixels.
     void start_server(int width, int height) {
-        for (int number = 140 + getpid() % 50; number < 400; ++number) {
-            if (!fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
-                display = ":" + std::to_string(number);
-                break;
-            }
-        }
-        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        server = start({"Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp"});
-        ASSERT_GT(server, 0);
-        for (int wait = 0; wait < 100 && !fs::exists("/tmp/.X11-unix/X" + display.substr(1)); ++wait)
-            std::this_thread::sleep_for(50ms);
+        server = start_x_server(std::to_string(width) + "x" + std::to_string(height) + "x24");
+        display = server.display;
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     }
 
     // A window manager that does full screen, once it has said so on the root window.
     void start_window_manager() {
-        window_manager = start({"openbox", "--sm-disable"}, {"DISPLAY=" + display});
+        window_manager = start_process({"openbox", "--sm-disable"}, {"DISPLAY=" + display});
         ASSERT_GT(window_manager, 0);
         for (int wait = 0; wait < 100; ++wait) {
-            if (run("DISPLAY=" + display + " xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+            if (run_command("DISPLAY=" + display + " xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
                 std::string::npos)
                 return;
             std::this_thread::sleep_for(50ms);
@@ -157,47 +66,24 @@ protected:
     }
 
     void TearDown() override {
-        if (program > 0) {
-            kill(program, SIGKILL);
-            waitpid(program, nullptr, 0);
-        }
+        kill_process(program);
         if (window_manager > 0) {
             kill(window_manager, SIGTERM);
-            waitpid(window_manager, nullptr, 0);
+            wait_for_exit(window_manager, 5s);
         }
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
+        stop_x_server(server);
     }
 
     void start_program() {
-        program = start({std::string(DINOSAURS_BINARY_DIR) + "/dinosaurs"},
-                        {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"});
+        program = start_real_program(display);
         ASSERT_GT(program, 0);
-        window = run("DISPLAY=" + display + " timeout 20 xdotool search --sync --name \"Vemo's Dinosaurs\" | head -1");
-        while (!window.empty() && window.back() == '\n') window.pop_back();
+        window = find_program_window(display);
         ASSERT_FALSE(window.empty()) << "the program's window did not appear";
     }
 
-    // Waits until the title has given way to the toolbar: the STOP sign is on the screen.
-    void wait_for_toolbar() {
-        const std::uint32_t stop_red = colour_rgb(13);
-        std::string seen = "no image";
-        for (int attempt = 0; attempt < 600; ++attempt) {
-            const auto image = capture(display, window);
-            if (image && image->width == 640) {
-                if (image->pixels[445 * 640 + 22] == stop_red) return;
-                seen = std::to_string(image->pixels[445 * 640 + 22]);
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        FAIL() << "the toolbar never appeared; the STOP sign's pixel is " << seen << ", not " << stop_red;
-    }
+    void wait_for_toolbar() { ASSERT_TRUE(toolbar_appears(display, window)) << "the toolbar never appeared"; }
 
-    void xdotool(const std::string& arguments) {
-        run("DISPLAY=" + display + " xdotool " + arguments);
-    }
+    void xdotool(const std::string& arguments) { ::xdotool(display, arguments); }
 
     void play(const std::vector<session_step>& steps) {
         for (const session_step& step : steps) {
@@ -230,7 +116,7 @@ protected:
 
     // The window's place on the screen and its size.
     window_rect geometry() {
-        const std::string text = run("DISPLAY=" + display + " xwininfo -id " + window);
+        const std::string text = run_command("DISPLAY=" + display + " xwininfo -id " + window);
         const auto number_after = [&](const std::string& label) {
             const std::size_t at = text.find(label);
             return at == std::string::npos ? -1 : std::stoi(text.substr(at + label.size()));
@@ -240,7 +126,8 @@ protected:
     }
 
     std::string folder, display, window;
-    pid_t server = -1, program = -1, window_manager = -1;
+    x_server server;
+    pid_t program = -1, window_manager = -1;
 };
 
 // The headless host's screen after the same session, as the window shows it.
@@ -262,19 +149,23 @@ TEST_F(real_window, the_first_picture_looks_as_on_the_headless_host_and_stop_end
     play(steps);
     // Park the cursor in the gap under the toolbar, where it hides nothing being compared.
     xdotool("mousemove --window " + window + " 75 470");
-    std::this_thread::sleep_for(400ms);
-    const auto image = capture(display, window);
-    ASSERT_TRUE(image.has_value());
-    ASSERT_EQ(image->width, 640);
-    ASSERT_EQ(image->height, 480);
     const std::vector<std::uint32_t> expected = headless_screen_after(steps);
-    int differences = 0;
+    // A loaded machine may still be working through the session: wait for the picture to settle.
+    int differences = -1;
     std::string first;
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            if (x >= 75 && x <= 86 && y >= 470) continue;  // the cursor
-            if (image->pixels[y * 640 + x] == expected[y * 640 + x]) continue;
-            if (differences++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    for (int attempt = 0; attempt < 100 && differences != 0; ++attempt) {
+        std::this_thread::sleep_for(200ms);
+        const auto image = capture_window(display, window);
+        ASSERT_TRUE(image.has_value());
+        ASSERT_EQ(image->width, 640);
+        ASSERT_EQ(image->height, 480);
+        differences = 0;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                if (x >= 75 && x <= 86 && y >= 470) continue;  // the cursor
+                if (image->pixels[y * 640 + x] == expected[y * 640 + x]) continue;
+                if (differences++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
         }
     }
     EXPECT_EQ(differences, 0) << "pixels differ from the headless screen, the first at " << first;
@@ -342,7 +233,7 @@ protected:
     // window pixel that differs.
     std::string difference(const std::vector<std::uint32_t>& frame, int width, int height,
                            const picture_box& at) {
-        const auto image = capture(display, window);
+        const auto image = capture_window(display, window);
         if (!image) return "no image of the window";
         if (image->width != width || image->height != height)
             return "the window is " + std::to_string(image->width) + " x " + std::to_string(image->height);
@@ -372,10 +263,20 @@ protected:
         FAIL() << "the window never showed the expected screen: " << seen;
     }
 
+    // True once the window shows something other than `frame` (a cursor, say), within 20 s.
+    bool window_departs_from(const std::vector<std::uint32_t>& frame, int width, int height,
+                             const picture_box& at) {
+        for (int attempt = 0; attempt < 400; ++attempt) {
+            if (!difference(frame, width, height, at).empty()) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
     // Crisp: the window pixel at the middle of every frame pixel's scaled cell has that pixel's
     // colour, unblended.
     void expect_crisp(const std::vector<std::uint32_t>& frame) {
-        const auto image = capture(display, window);
+        const auto image = capture_window(display, window);
         ASSERT_TRUE(image.has_value());
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) {
@@ -538,17 +439,15 @@ TEST_F(scaled_window, the_cursor_hides_while_the_pointer_is_outside_the_window) 
     const window_rect place = geometry();
     xdotool("mousemove --window " + window + " 300 200");
     cursor = cursor_area{-100, -100};
-    std::this_thread::sleep_for(300ms);
-    EXPECT_NE(difference(toolbar_frame(), 640, 480, box), "") << "no cursor at (300, 200)";
+    EXPECT_TRUE(window_departs_from(toolbar_frame(), 640, 480, box)) << "no cursor at (300, 200)";
     xdotool("mousemove " + std::to_string(place.x + 640 + 50) + " " + std::to_string(place.y + 200));
     cursor = cursor_area{-100, -100};
     wait_for_frame(toolbar_frame(), 640, 480, box);
     xdotool("mousemove --window " + window + " 500 100");
-    std::this_thread::sleep_for(300ms);
     cursor = cursor_area{-100, -100};
-    EXPECT_NE(difference(toolbar_frame(), 640, 480, box), "") << "no cursor where the pointer came back";
+    EXPECT_TRUE(window_departs_from(toolbar_frame(), 640, 480, box)) << "no cursor where the pointer came back";
     cursor = cursor_area{500, 100};
-    EXPECT_EQ(difference(toolbar_frame(), 640, 480, box), "");
+    wait_for_frame(toolbar_frame(), 640, 480, box);
 }
 
 // Typed text arrives from the window as UTF-8: the typographic apostrophe, quotes and dash

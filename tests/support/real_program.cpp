@@ -1,6 +1,7 @@
 #include "tests/support/real_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+
+#include "gfx/gfx.h"
 
 extern char** environ;
 
@@ -83,17 +86,21 @@ void kill_process(pid_t pid) {
     waitpid(pid, nullptr, 0);
 }
 
+// Xvfb picks a free display itself and writes its number to the pipe once it takes
+// connections: no race with other servers starting at the same time, no wait on a guess.
 x_server start_x_server(const std::string& size) {
     x_server server;
-    for (int number = 140 + getpid() % 200; number < 600; ++number) {
-        if (!fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
-            server.display = ":" + std::to_string(number);
-            break;
-        }
-    }
-    server.pid = start_process({"Xvfb", server.display, "-screen", "0", size, "-nolisten", "tcp"});
-    for (int wait = 0; wait < 100 && !fs::exists("/tmp/.X11-unix/X" + server.display.substr(1)); ++wait)
-        std::this_thread::sleep_for(50ms);
+    int ends[2];
+    if (pipe(ends) != 0) return server;
+    server.pid = start_process({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", size,
+                                "-nolisten", "tcp"});
+    close(ends[1]);
+    std::string number;
+    pollfd ready{ends[0], POLLIN, 0};
+    char digit = 0;
+    while (poll(&ready, 1, 20'000) > 0 && read(ends[0], &digit, 1) == 1 && digit != '\n') number += digit;
+    close(ends[0]);
+    if (!number.empty()) server.display = ":" + number;
     return server;
 }
 
@@ -153,6 +160,19 @@ std::optional<window_image> capture_window(const std::string& display, const std
         }
     }
     return image;
+}
+
+bool shows_the_toolbar(const window_image& image) {
+    return image.width == 640 && image.pixels[445 * 640 + 22] == colour_rgb(red);
+}
+
+bool toolbar_appears(const std::string& display, const std::string& window) {
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        const auto image = capture_window(display, window);
+        if (image && shows_the_toolbar(*image)) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
 }
 
 void xdotool(const std::string& display, const std::string& arguments) {

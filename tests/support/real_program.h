@@ -29,9 +29,10 @@ std::optional<int> wait_for_exit(pid_t pid, std::chrono::milliseconds limit);
 // Ends a process that may still run (SIGKILL) and reaps it.
 void kill_process(pid_t pid);
 
-// An Xvfb server with one screen of `size` ("WIDTHxHEIGHTxDEPTH") on a free display number.
+// An Xvfb server with one screen of `size` ("WIDTHxHEIGHTxDEPTH") on a free display number,
+// ready for clients when start_x_server returns.
 struct x_server {
-    std::string display;  // ":N"
+    std::string display;  // ":N"; empty when the server did not start
     pid_t pid = -1;
 };
 x_server start_x_server(const std::string& size = "1024x768x24");
@@ -48,5 +49,9 @@ struct window_image {
     std::vector<std::uint32_t> pixels;
 };
 std::optional<window_image> capture_window(const std::string& display, const std::string& window);
+// True when a window shown at 1x has the toolbar up: the STOP sign's red is on the screen.
+bool shows_the_toolbar(const window_image& image);
+// Waits up to 30 s for the title to give way to the toolbar; true once it has.
+bool toolbar_appears(const std::string& display, const std::string& window);
 // Runs xdotool with `arguments` on `display`.
 void xdotool(const std::string& display, const std::string& arguments);
