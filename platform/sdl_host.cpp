@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/rom_font.h"
+#include "platform/window_icon.h"  // made by the build with tools/render_icons
 
 namespace {
 
@@ -194,6 +195,16 @@ int window_scale() {
     return std::max(1, std::min(by_width, by_height));
 }
 
+// The toolbar's dinosaur head, for the task bar and the window's title bar.
+void set_window_icon() {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(window_icon_rgba), window_icon_size, window_icon_size, 32,
+        window_icon_size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;  // the window goes without
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool create_window() {
     const int scale = window_scale();
     window = SDL_CreateWindow("Vemo's Dinosaurs", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -216,6 +227,7 @@ bool create_window() {
         open_error = SDL_GetError();
         return false;
     }
+    set_window_icon();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     return true;
