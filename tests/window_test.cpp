@@ -41,9 +41,10 @@ protected:
     }
 
     void start_program() {
-        program = start_process(
-            {.arguments = {std::string(DINOSAURS_BINARY_DIR) + "/dinosaurs"},
-             .extra_environment = {"DISPLAY=" + display.name, "SDL_AUDIODRIVER=dummy"}});
+        process_start dinosaurs;
+        dinosaurs.arguments = {std::string(DINOSAURS_BINARY_DIR) + "/dinosaurs"};
+        dinosaurs.extra_environment = {"DISPLAY=" + display.name, "SDL_AUDIODRIVER=dummy"};
+        program = start_process(dinosaurs);
         ASSERT_GT(program, 0);
         window = find_window(display, "Vemo's Dinosaurs");
         ASSERT_FALSE(window.empty()) << "the program's window did not appear";

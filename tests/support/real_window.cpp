@@ -70,8 +70,9 @@ x_display start_x_display() {
             break;
         }
     }
-    display.server = start_process(
-        {.arguments = {"Xvfb", display.name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}});
+    process_start server;
+    server.arguments = {"Xvfb", display.name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    display.server = start_process(server);
     if (display.server <= 0) return display;
     for (int wait = 0; wait < 100 && !fs::exists("/tmp/.X11-unix/X" + display.name.substr(1)); ++wait)
         std::this_thread::sleep_for(50ms);
