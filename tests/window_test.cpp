@@ -65,39 +65,6 @@ protected:
         FAIL() << "the toolbar never appeared; the STOP sign's pixel is " << seen << ", not " << stop_red;
     }
 
-    void xdotool(const std::string& arguments) {
-        run_command("DISPLAY=" + display.name + " xdotool " + arguments);
-    }
-
-    void play(const std::vector<session_step>& steps) {
-        for (const session_step& step : steps) {
-            switch (step.kind) {
-            case session_step::click:
-                xdotool("mousemove --window " + window + " " + std::to_string(step.x1) + " " +
-                        std::to_string(step.y1) + " click 1");
-                break;
-            case session_step::drag:
-                xdotool("mousemove --window " + window + " " + std::to_string(step.x1) + " " +
-                        std::to_string(step.y1) + " mousedown 1");
-                for (int i = 1; i <= step.steps; ++i) {
-                    const int x = step.x1 + (step.x2 - step.x1) * i / step.steps;
-                    const int y = step.y1 + (step.y2 - step.y1) * i / step.steps;
-                    xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
-                    std::this_thread::sleep_for(15ms);
-                }
-                xdotool("mouseup 1");
-                break;
-            case session_step::text:
-                xdotool("type --delay 20 '" + step.characters + "'");
-                break;
-            case session_step::key:
-                xdotool(step.key_byte == 13 ? "key Return" : "key Escape");
-                break;
-            }
-            std::this_thread::sleep_for(150ms);
-        }
-    }
-
     std::string folder, window;
     x_display display;
     pid_t program = -1;
@@ -118,9 +85,9 @@ TEST_F(real_window, the_first_picture_looks_as_on_the_headless_host_and_stop_end
     const std::vector<session_step> steps = first_picture_session();
     start_program();
     wait_for_toolbar();
-    play(steps);
+    play_in_window(display, window, steps);
     // Park the cursor in the gap under the toolbar, where it hides nothing being compared.
-    xdotool("mousemove --window " + window + " 75 470");
+    xdotool(display, "mousemove --window " + window + " 75 470");
     std::this_thread::sleep_for(400ms);
     const auto image = capture_window(display, window);
     ASSERT_TRUE(image.has_value());
@@ -137,7 +104,7 @@ TEST_F(real_window, the_first_picture_looks_as_on_the_headless_host_and_stop_end
         }
     }
     EXPECT_EQ(differences, 0) << "pixels differ from the headless screen, the first at " << first;
-    xdotool("mousemove --window " + window + " 40 440 click 1");
+    xdotool(display, "mousemove --window " + window + " 40 440 click 1");
     const std::optional<int> status = wait_for_exit(program, 5s);
     ASSERT_TRUE(status.has_value()) << "STOP did not end the program";
     program = -1;

@@ -177,37 +177,9 @@ protected:
         return false;
     }
 
-    void click(const session_step& step) {
-        run_command("DISPLAY=" + display.name + " xdotool mousemove --window " + window + " " +
-                    std::to_string(step.x1) + " " + std::to_string(step.y1) + " click 1");
-        std::this_thread::sleep_for(150ms);
-    }
-
-    void play(const std::vector<session_step>& steps) {
-        for (const session_step& step : steps) {
-            switch (step.kind) {
-            case session_step::click: click(step); break;
-            case session_step::drag:
-                run_command("DISPLAY=" + display.name + " xdotool mousemove --window " + window + " " +
-                            std::to_string(step.x1) + " " + std::to_string(step.y1) + " mousedown 1" +
-                            " mousemove --window " + window + " " + std::to_string(step.x2) + " " +
-                            std::to_string(step.y2) + " mouseup 1");
-                break;
-            case session_step::text:
-                run_command("DISPLAY=" + display.name + " xdotool type --delay 20 '" + step.characters + "'");
-                break;
-            case session_step::key:
-                run_command("DISPLAY=" + display.name + " xdotool key " +
-                            (step.key_byte == 13 ? "Return" : "Escape"));
-                break;
-            }
-            std::this_thread::sleep_for(150ms);
-        }
-    }
-
     // STOP, and the program's exit status.
     int stop() {
-        click(click_at(toolbar_x, stop_button_y));
+        play_in_window(display, window, {click_at(toolbar_x, stop_button_y)});
         const auto status = wait_for_exit(program, 10s);
         EXPECT_TRUE(status.has_value()) << "STOP did not end the program";
         if (!status) return -1;
@@ -245,7 +217,7 @@ TEST_F(installed_program, starts_from_the_menu_as_any_user_and_keeps_its_files_i
     std::vector<session_step> steps = first_picture_session();
     steps.insert(steps.end(), {click_at(toolbar_x, save_button_y), save_box,
                                click_at(toolbar_x, print_button_y), printer_bars[0]});
-    play(steps);
+    play_in_window(display, window, steps);
     const fs::path folder = home / ".local/share/vemos-dinosaurs";
     const fs::path page = home / pictures_folder / "print-0001.pdf";
     for (int wait = 0; wait < 100 && !fs::exists(page); ++wait) std::this_thread::sleep_for(100ms);

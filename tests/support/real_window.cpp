@@ -128,3 +128,36 @@ std::optional<window_image> capture_window(const x_display& display, const std::
     }
     return image;
 }
+
+void xdotool(const x_display& display, const std::string& arguments) {
+    run_command("DISPLAY=" + display.name + " xdotool " + arguments);
+}
+
+void play_in_window(const x_display& display, const std::string& window,
+                    const std::vector<session_step>& steps) {
+    const auto point = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+    for (const session_step& step : steps) {
+        switch (step.kind) {
+        case session_step::click:
+            xdotool(display, "mousemove --window " + window + " " + point(step.x1, step.y1) + " click 1");
+            break;
+        case session_step::drag:
+            xdotool(display, "mousemove --window " + window + " " + point(step.x1, step.y1) + " mousedown 1");
+            for (int i = 1; i <= step.steps; ++i) {
+                xdotool(display, "mousemove --window " + window + " " +
+                                     point(step.x1 + (step.x2 - step.x1) * i / step.steps,
+                                           step.y1 + (step.y2 - step.y1) * i / step.steps));
+                std::this_thread::sleep_for(15ms);
+            }
+            xdotool(display, "mouseup 1");
+            break;
+        case session_step::text:
+            xdotool(display, "type --delay 20 '" + step.characters + "'");
+            break;
+        case session_step::key:
+            xdotool(display, step.key_byte == 13 ? "key Return" : "key Escape");
+            break;
+        }
+        std::this_thread::sleep_for(150ms);
+    }
+}

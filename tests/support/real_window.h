@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/session.h"
+
 // True when `name` is an executable in /usr/bin, /usr/local/bin or /bin.
 bool have_program(const char* name);
 
@@ -48,3 +50,10 @@ struct window_image {
 };
 // xwd's dump of a 24-bit TrueColor window, read back; nothing when it cannot be read.
 std::optional<window_image> capture_window(const x_display& display, const std::string& window);
+
+// Runs `xdotool ARGUMENTS` on the display, to its end.
+void xdotool(const x_display& display, const std::string& arguments);
+// Plays the steps into the window as a person would: each drag in small moves, and a pause
+// after each step, so that the program sees every press, move and release.
+void play_in_window(const x_display& display, const std::string& window,
+                    const std::vector<session_step>& steps);
