@@ -95,3 +95,5 @@ bool headless_save_png(const char* path);
 // Writes `width` x `height` pixels of three bytes each (red, green, blue), row by row from
 // `rgb`, as a PNG; false on failure. For pictures of other sizes than the screen.
 bool headless_save_rgb_png(const char* path, int width, int height, const std::uint8_t* rgb);
+// The same with four bytes a pixel: red, green, blue and alpha (255 opaque, not premultiplied).
+bool headless_save_rgba_png(const char* path, int width, int height, const std::uint8_t* rgba);

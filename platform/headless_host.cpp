@@ -175,7 +175,10 @@ bool headless_save_png(const char* path) {
     return headless_save_rgb_png(path, screen_width_pixels, screen_height_pixels, rgb);
 }
 
-bool headless_save_rgb_png(const char* path, int width, int height, const std::uint8_t* rgb) {
+namespace {
+
+// Rows of `channels` bytes a pixel (3: red, green, blue; 4: with alpha) as a PNG.
+bool save_png_rows(const char* path, int width, int height, int channels, const std::uint8_t* pixels) {
     std::FILE* file = std::fopen(path, "wb");
     if (file == nullptr) return false;
     // Everything that lives across the setjmp is plain data: a libpng error jumps back over it.
@@ -193,14 +196,24 @@ bool headless_save_rgb_png(const char* path, int width, int height, const std::u
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3);
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    for (int y = 0; y < height; ++y) png_write_row(png, pixels + static_cast<std::size_t>(y) * row_bytes);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+bool headless_save_rgb_png(const char* path, int width, int height, const std::uint8_t* rgb) {
+    return save_png_rows(path, width, height, 3, rgb);
+}
+
+bool headless_save_rgba_png(const char* path, int width, int height, const std::uint8_t* rgba) {
+    return save_png_rows(path, width, height, 4, rgba);
 }
 
 // ----- Host interface -------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/rom_font.h"
+#include "platform/window_icon.h"  // made by the build with tools/render_icons
 
 namespace {
 
@@ -292,6 +293,16 @@ int window_scale() {
 constexpr int smallest_window_width = frame_width / 2;
 constexpr int smallest_window_height = frame_height / 2;
 
+// The toolbar's dinosaur head, for the task bar and the window's title bar.
+void set_window_icon() {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(window_icon_rgba), window_icon_size, window_icon_size, 32,
+        window_icon_size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;  // the window goes without
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool create_window() {
     const int scale = window_scale();
     window = SDL_CreateWindow("Vemo's Dinosaurs", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -308,6 +319,7 @@ bool create_window() {
         open_error = SDL_GetError();
         return false;
     }
+    set_window_icon();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     return true;

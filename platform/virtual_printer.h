@@ -8,9 +8,11 @@
 // the page at the printer's resolution with plain characters as text, and at each form feed
 // hands the page, on A4 or Letter as the locale's paper size says, to the page output linked
 // with it. On the desktop (virtual_printer_pdf.cpp) that writes the page as print-NNNN.pdf in
-// the current directory (numbered after the highest one there) and, where CUPS names a default
-// printer (lpstat -d), sends the PDF to it with lp; otherwise the PDF is the output. In the
-// browser (virtual_printer_browser.cpp) the page goes to the browser's print dialog.
+// the current directory, or in the folder DINOSAURS_PAGE_FOLDER names (numbered after the
+// highest one there) and, where CUPS names a default printer (lpstat -r -d), sends the PDF to
+// it with lp; otherwise the PDF is the output. A CUPS scheduler that is not running, or an lp
+// that fails, is reported on the terminal, and the page stays in its PDF. In the browser
+// (virtual_printer_browser.cpp) the page goes to the browser's print dialog.
 //
 // A headless reset (printer_reset_device) puts the device back to power-on with its records
 // empty and no real printer behind it; the program's own host leaves the spooler on.

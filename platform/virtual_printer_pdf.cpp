@@ -1,5 +1,7 @@
 // The desktop's page output: each finished page of the virtual printer becomes a PDF in the
-// current folder, and goes on to the machine's default printer when CUPS names one.
+// current folder (or in the folder that DINOSAURS_PAGE_FOLDER names: the installed program's
+// start-up points it at the pictures folder), and goes on to the machine's default printer
+// when CUPS names one.
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -26,10 +29,18 @@ namespace fs = std::filesystem;
 std::string lpstat_program = "lpstat";
 std::string lp_program = "lp";
 
-std::string next_pdf_name() {
+// Where finished pages go: the tray of this printer, set by the host's start-up.
+fs::path page_folder() {
+    const char* folder = std::getenv("DINOSAURS_PAGE_FOLDER");
+    return folder != nullptr && folder[0] != '\0' ? fs::path(folder) : fs::path(".");
+}
+
+// print-NNNN.pdf, numbered after the highest one in `folder`; the bare name in the current
+// folder.
+std::string next_pdf_name(const fs::path& folder) {
     int highest = 0;
     std::error_code error;
-    for (fs::directory_iterator entry(".", error), end; !error && entry != end;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
         if (name.size() <= 10 || name.compare(0, 6, "print-") != 0 ||
@@ -43,7 +54,7 @@ std::string next_pdf_name() {
     }
     char name[32];
     std::snprintf(name, sizeof name, "print-%04d.pdf", highest + 1);
-    return name;
+    return folder == fs::path(".") ? std::string(name) : (folder / name).string();
 }
 
 // The grid's printed part as a 1-bit mask, painted in black at the grid's resolution.
@@ -150,8 +161,14 @@ std::vector<char*> c_locale_environment(std::vector<std::string>& storage) {
     return pointers;
 }
 
-// The name CUPS gives the default printer, or "" when there is none (or no lpstat).
-std::string default_printer() {
+// What CUPS says: whether its scheduler runs, and the name of the default printer ("" when
+// there is none). No lpstat, no CUPS: the scheduler counts as running with no printer.
+struct spooler_answer {
+    bool scheduler_running = true;
+    std::string printer;
+};
+
+spooler_answer ask_spooler() {
     if (lpstat_program.empty()) return {};
     int pipe_ends[2];
     if (pipe2(pipe_ends, O_CLOEXEC) != 0) return {};
@@ -162,8 +179,9 @@ std::string default_printer() {
     std::vector<std::string> environment_storage;
     std::vector<char*> environment = c_locale_environment(environment_storage);
     std::string program = lpstat_program;
-    std::string option = "-d";
-    char* arguments[] = {program.data(), option.data(), nullptr};
+    std::string scheduler_option = "-r";
+    std::string default_option = "-d";
+    char* arguments[] = {program.data(), scheduler_option.data(), default_option.data(), nullptr};
     pid_t child = 0;
     const int spawned =
         posix_spawnp(&child, program.c_str(), &actions, nullptr, arguments, environment.data());
@@ -184,13 +202,15 @@ std::string default_printer() {
     }
     close(pipe_ends[0]);
 
+    if (answer.find("scheduler is not running") != std::string::npos) return {false, {}};
     const std::string prefix = "system default destination: ";
     const std::size_t start = answer.find(prefix);
     if (start == std::string::npos) return {};
     const std::size_t name_start = start + prefix.size();
     const std::size_t name_end = answer.find_first_of(" \t\r\n", name_start);
-    return answer.substr(name_start,
-                         name_end == std::string::npos ? std::string::npos : name_end - name_start);
+    return {true, answer.substr(name_start, name_end == std::string::npos
+                                                ? std::string::npos
+                                                : name_end - name_start)};
 }
 
 // lp, run directly with its arguments: a printer name or file name is never read by a shell.
@@ -216,7 +236,7 @@ void send_to_printer(const std::string& printer, const std::string& file_name) {
 }  // namespace
 
 bool virtual_printer_deliver_page(virtual_printer_page& finished) {
-    const std::string file_name = next_pdf_name();
+    const std::string file_name = next_pdf_name(page_folder());
     if (!write_pdf(finished, file_name)) {
         std::remove(file_name.c_str());
         std::fprintf(stderr, "virtual printer: the page could not be written to %s\n",
@@ -224,8 +244,15 @@ bool virtual_printer_deliver_page(virtual_printer_page& finished) {
         return false;
     }
     finished.pdf_file = file_name;
-    const std::string destination = lp_program.empty() ? std::string() : default_printer();
-    if (!destination.empty()) send_to_printer(destination, file_name);
+    if (lp_program.empty()) return true;
+    const spooler_answer spooler = ask_spooler();
+    if (!spooler.scheduler_running)
+        std::fprintf(stderr,
+                     "virtual printer: the printing system (CUPS) is not running; the page stays "
+                     "in %s\n",
+                     file_name.c_str());
+    else if (!spooler.printer.empty())
+        send_to_printer(spooler.printer, file_name);
     return true;
 }
 

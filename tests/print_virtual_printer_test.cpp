@@ -1,6 +1,7 @@
 // The virtual printer: the page it decodes from each printer language, printer.prn, the PDF
 // files, the status it reports and the hand-over to a real printer.
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -280,7 +281,7 @@ fake_spooler install_fake_spooler(const std::string& lpstat_answer, const std::s
     const fs::path folder = fs::current_path();
     fake_spooler spooler{folder / "fake-lpstat", folder / "fake-lp"};
     write_script(spooler.lpstat,
-                 "[ \"$1\" = -d ] || exit 9\n[ \"$LC_ALL\" = C ] || exit 8\nprintf '" +
+                 "[ \"$1 $2\" = '-r -d' ] || exit 9\n[ \"$LC_ALL\" = C ] || exit 8\nprintf '" +
                      lpstat_answer + "'\n");
     write_script(spooler.lp, lp_body);
     virtual_printer_use_spooler(spooler.lpstat.c_str(), spooler.lp.c_str());
@@ -298,7 +299,8 @@ TEST(VirtualPrinterTest, AResetMachineHasNoRealPrinter) {
 
 TEST(VirtualPrinterTest, TheDefaultPrinterGetsEachPageThroughLp) {
     start_blank_canvas("printer_spooler");
-    install_fake_spooler("system default destination: Kitchen_Printer\\n", record_lp_arguments);
+    install_fake_spooler("scheduler is running\\nsystem default destination: Kitchen_Printer\\n",
+                         record_lp_arguments);
     send("page\f");
     EXPECT_EQ(file_contents("lp-arguments.txt"), "-d\nKitchen_Printer\nprint-0001.pdf\n");
     EXPECT_TRUE(fs::exists("print-0001.pdf"));
@@ -307,7 +309,7 @@ TEST(VirtualPrinterTest, TheDefaultPrinterGetsEachPageThroughLp) {
 TEST(VirtualPrinterTest, APrinterNameIsNeverReadByAShell) {
     start_blank_canvas("printer_spooler_name");
     install_fake_spooler(
-        "system default destination: a;touch${IFS}shell-ran|$(touch${IFS}shell-ran)\\n",
+        "scheduler is running\\nsystem default destination: a;touch${IFS}shell-ran|$(touch${IFS}shell-ran)\\n",
         record_lp_arguments);
     send("page\f");
     EXPECT_EQ(file_contents("lp-arguments.txt"),
@@ -317,7 +319,8 @@ TEST(VirtualPrinterTest, APrinterNameIsNeverReadByAShell) {
 
 TEST(VirtualPrinterTest, WithoutADefaultPrinterThePdfIsTheOutput) {
     start_blank_canvas("printer_spooler_none");
-    install_fake_spooler("no system default destination\\n", record_lp_arguments);
+    install_fake_spooler("scheduler is running\\nno system default destination\\n",
+                         record_lp_arguments);
     send("page\f");
     EXPECT_FALSE(fs::exists("lp-arguments.txt"));
     EXPECT_TRUE(fs::exists("print-0001.pdf"));
@@ -329,7 +332,7 @@ TEST(VirtualPrinterTest, WithoutADefaultPrinterThePdfIsTheOutput) {
 
 TEST(VirtualPrinterTest, AnLpFailureIsReportedOnTheTerminalAndThePdfStays) {
     start_blank_canvas("printer_spooler_failure");
-    install_fake_spooler("system default destination: jammed\\n", "exit 1\n");
+    install_fake_spooler("scheduler is running\\nsystem default destination: jammed\\n", "exit 1\n");
     ::testing::internal::CaptureStderr();
     send("page\f");
     const std::string message = ::testing::internal::GetCapturedStderr();
@@ -339,9 +342,33 @@ TEST(VirtualPrinterTest, AnLpFailureIsReportedOnTheTerminalAndThePdfStays) {
     EXPECT_EQ(printer_service(2, 0, 0), 0x90);
 }
 
+TEST(VirtualPrinterTest, AStoppedSchedulerIsReportedAndThePdfStays) {
+    start_blank_canvas("printer_spooler_stopped");
+    install_fake_spooler("scheduler is not running\\n", record_lp_arguments);
+    ::testing::internal::CaptureStderr();
+    send("page\f");
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("not running"), std::string::npos) << message;
+    EXPECT_NE(message.find("print-0001.pdf"), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists("lp-arguments.txt"));
+    EXPECT_TRUE(fs::exists("print-0001.pdf"));
+}
+
+TEST(VirtualPrinterTest, PagesGoToTheFolderTheStartUpNames) {
+    start_blank_canvas("printer_page_folder");
+    fs::create_directory("tray");
+    setenv("DINOSAURS_PAGE_FOLDER", "tray", 1);
+    send("page\f");
+    unsetenv("DINOSAURS_PAGE_FOLDER");
+    EXPECT_EQ(virtual_printer_last_page().pdf_file, "tray/print-0001.pdf");
+    EXPECT_TRUE(fs::exists("tray/print-0001.pdf"));
+    EXPECT_FALSE(fs::exists("print-0001.pdf"));
+    EXPECT_TRUE(fs::exists("printer.prn"));
+}
+
 TEST(VirtualPrinterTest, AMissingLpIsReportedToo) {
     start_blank_canvas("printer_spooler_no_lp");
-    install_fake_spooler("system default destination: office\\n", "");
+    install_fake_spooler("scheduler is running\\nsystem default destination: office\\n", "");
     virtual_printer_use_spooler((fs::current_path() / "fake-lpstat").c_str(), "/nonexistent/lp");
     ::testing::internal::CaptureStderr();
     send("page\f");

@@ -17,15 +17,13 @@
 #include "gfx/gfx.h"
 #include "sound/sound.h"
 #include "tests/support/real_program.h"
+#include "tests/support/session.h"
 #include "tests/support/support.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Screen points the tests click and look at.
-constexpr int animal_x = 40, animal_y = 36;
 
 // How many pixels of the window differ from the screen the headless host shows once the
 // toolbar is up and nothing was clicked; the cursor, parked at (75, 470), is left out.
@@ -76,8 +74,8 @@ protected:
 
 TEST_F(real_program, clicks_made_while_the_title_plays_are_gone_once_the_toolbar_is_up) {
     start_in_a_window();
-    xdotool(server.display, "mousemove --window " + window + " " + std::to_string(animal_x) + " " +
-                                std::to_string(animal_y) + " click 1 mousemove --window " + window +
+    xdotool(server.display, "mousemove --window " + window + " " + std::to_string(toolbar_x) + " " +
+                                std::to_string(animal_button_y) + " click 1 mousemove --window " + window +
                                 " 300 200 click 1 mousemove --window " + window + " 75 470");
     const auto during = capture_window(server.display, window);
     ASSERT_TRUE(during.has_value());
@@ -98,10 +96,11 @@ TEST_F(real_program, an_ordinary_user_with_read_only_data_files_sees_every_pictu
     fs::copy_file(std::string(DINOSAURS_BINARY_DIR) + "/dinosaurs", folder + "/dinosaurs");
     server = start_x_server();
     const int nothing = open("/dev/null", O_RDONLY);
-    program = start_process({"setpriv", "--reuid=" + std::to_string(ordinary_user_id),
-                             "--regid=" + std::to_string(ordinary_user_id), "--clear-groups",
-                             folder + "/dinosaurs"},
-                            {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy"}, {}, nothing);
+    program = start_process({.arguments = {"setpriv", "--reuid=" + std::to_string(ordinary_user_id),
+                                           "--regid=" + std::to_string(ordinary_user_id),
+                                           "--clear-groups", folder + "/dinosaurs"},
+                             .extra_environment = {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy"},
+                             .input = nothing});
     close(nothing);
     ASSERT_GT(program, 0);
     window = find_program_window(server.display);
@@ -161,9 +160,11 @@ TEST_F(real_program, closing_the_window_in_use_ends_the_program_with_status_0) {
 class without_a_display : public real_program {
 protected:
     void start_without_a_display(int input, int output) {
-        program = start_process({std::string(DINOSAURS_BINARY_DIR) + "/dinosaurs"},
-                                {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
-                                {"DISPLAY", "WAYLAND_DISPLAY"}, input, output);
+        program = start_process({.arguments = {std::string(DINOSAURS_BINARY_DIR) + "/dinosaurs"},
+                                 .extra_environment = {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
+                                 .unset_environment = {"DISPLAY", "WAYLAND_DISPLAY"},
+                                 .input = input,
+                                 .output = output});
         ASSERT_GT(program, 0);
     }
 };

@@ -22,15 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Screen points of the controls the sessions click.
-constexpr std::int16_t toolbar_x = 40;
-constexpr std::int16_t erase_y = 210, save_y = 268, print_y = 326, undo_y = 384, stop_y = 442;
-const session_step yes_face = click_at(290, 176);
-const session_step save_box = click_at(280, 180);
-const session_step load_box = click_at(430, 180);
-const session_step printer_bars[] = {click_at(300, 190), click_at(300, 240), click_at(300, 290)};
-const session_step printer_exit = click_at(300, 340);
-
 void append(std::vector<session_step>& steps, std::initializer_list<session_step> more) {
     steps.insert(steps.end(), more);
 }
@@ -60,9 +51,9 @@ TEST_F(session, the_first_picture_saved_erased_loaded_and_printed_on_every_print
     script_session(steps);
     script_checkpoint([&] { finished_picture = screen_copy(); });
     steps.clear();
-    append(steps, {click_at(toolbar_x, save_y), save_box, click_at(toolbar_x, erase_y), yes_face,
-                   click_at(toolbar_x, save_y), load_box});
-    for (const session_step& bar : printer_bars) append(steps, {click_at(toolbar_x, print_y), bar});
+    append(steps, {click_at(toolbar_x, save_button_y), save_box, click_at(toolbar_x, erase_button_y), yes_face,
+                   click_at(toolbar_x, save_button_y), load_box});
+    for (const session_step& bar : printer_bars) append(steps, {click_at(toolbar_x, print_button_y), bar});
     script_session(steps);
     ASSERT_EQ(run_program(), -1);
 
@@ -87,11 +78,11 @@ TEST_F(session, the_first_picture_saved_erased_loaded_and_printed_on_every_print
 TEST_F(session, undo_takes_back_fills_inside_the_dinosaur_but_nothing_after_a_load) {
     std::vector<std::uint8_t> after_undo;
     script_session(first_picture_session());
-    script_session({click_at(toolbar_x, undo_y)});
+    script_session({click_at(toolbar_x, undo_button_y)});
     // A checkpoint runs at the program's next poll: here the click loop's, since UNDO opens nothing.
     script_checkpoint([&] { after_undo = screen_copy(); });
-    script_session({click_at(toolbar_x, save_y), save_box, click_at(toolbar_x, save_y), load_box,
-                    click_at(toolbar_x, undo_y)});
+    script_session({click_at(toolbar_x, save_button_y), save_box, click_at(toolbar_x, save_button_y), load_box,
+                    click_at(toolbar_x, undo_button_y)});
     ASSERT_EQ(run_program(), -1);
     EXPECT_EQ(first_difference(after_undo, screen_copy()), "")
         << "UNDO after a load changed the canvas";
@@ -130,7 +121,7 @@ TEST_F(session, a_read_only_scene_file_loads_and_is_not_overwritten) {
     start_in_ordinary_user_folder();
     // A scene saved earlier, then protected by a parent.
     script_session(first_picture_session());
-    script_session({click_at(toolbar_x, save_y), save_box});
+    script_session({click_at(toolbar_x, save_button_y), save_box});
     ASSERT_EQ(run_program(), -1);
     fs::permissions("temp.qz", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto saved_size = fs::file_size("temp.qz");
@@ -138,11 +129,11 @@ TEST_F(session, a_read_only_scene_file_loads_and_is_not_overwritten) {
 
     headless_reset();
     become_ordinary_user();
-    script_session({click_at(toolbar_x, save_y), load_box, click_at(toolbar_x, erase_y), yes_face});
+    script_session({click_at(toolbar_x, save_button_y), load_box, click_at(toolbar_x, erase_button_y), yes_face});
     std::vector<std::uint8_t> loaded;
     script_checkpoint([&] { loaded = screen_copy(); });
     script_session({click_at(toolbar_x, 36), click_at(250, 180), click_at(540, 180),  // a new scene, no dinosaur
-                    click_at(toolbar_x, save_y), save_box});
+                    click_at(toolbar_x, save_button_y), save_box});
     ASSERT_EQ(run_program(), -1);
     EXPECT_EQ(headless_console(), "");
     EXPECT_EQ(fs::file_size("temp.qz"), saved_size);
@@ -157,8 +148,8 @@ TEST_F(session, a_folder_where_nothing_can_be_written_loses_nothing) {
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     std::vector<session_step> steps = first_picture_session();
-    append(steps, {click_at(toolbar_x, save_y), save_box,             // cannot be saved: a beep
-                   click_at(toolbar_x, print_y), printer_bars[0]});   // the printer cannot write
+    append(steps, {click_at(toolbar_x, save_button_y), save_box,             // cannot be saved: a beep
+                   click_at(toolbar_x, print_button_y), printer_bars[0]});   // the printer cannot write
     script_session(steps);
     script_key(27);  // the printer error window: give up
     ASSERT_EQ(run_program(), -1);

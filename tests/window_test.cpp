@@ -54,7 +54,7 @@ protected:
 
     // A window manager that does full screen, once it has said so on the root window.
     void start_window_manager() {
-        window_manager = start_process({"openbox", "--sm-disable"}, {"DISPLAY=" + display});
+        window_manager = start_process({.arguments = {"openbox", "--sm-disable"}, .extra_environment = {"DISPLAY=" + display}});
         ASSERT_GT(window_manager, 0);
         for (int wait = 0; wait < 100; ++wait) {
             if (run_command("DISPLAY=" + display + " xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
@@ -84,35 +84,6 @@ protected:
     void wait_for_toolbar() { ASSERT_TRUE(toolbar_appears(display, window)) << "the toolbar never appeared"; }
 
     void xdotool(const std::string& arguments) { ::xdotool(display, arguments); }
-
-    void play(const std::vector<session_step>& steps) {
-        for (const session_step& step : steps) {
-            switch (step.kind) {
-            case session_step::click:
-                xdotool("mousemove --window " + window + " " + std::to_string(step.x1) + " " +
-                        std::to_string(step.y1) + " click 1");
-                break;
-            case session_step::drag:
-                xdotool("mousemove --window " + window + " " + std::to_string(step.x1) + " " +
-                        std::to_string(step.y1) + " mousedown 1");
-                for (int i = 1; i <= step.steps; ++i) {
-                    const int x = step.x1 + (step.x2 - step.x1) * i / step.steps;
-                    const int y = step.y1 + (step.y2 - step.y1) * i / step.steps;
-                    xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
-                    std::this_thread::sleep_for(15ms);
-                }
-                xdotool("mouseup 1");
-                break;
-            case session_step::text:
-                xdotool("type --delay 20 '" + step.characters + "'");
-                break;
-            case session_step::key:
-                xdotool(step.key_byte == 13 ? "key Return" : "key Escape");
-                break;
-            }
-            std::this_thread::sleep_for(150ms);
-        }
-    }
 
     // The window's place on the screen and its size.
     window_rect geometry() {
@@ -146,7 +117,7 @@ TEST_F(real_window, the_first_picture_looks_as_on_the_headless_host_and_stop_end
     start_server(1024, 768);
     start_program();
     wait_for_toolbar();
-    play(steps);
+    play_in_window(display, window, steps);
     // Park the cursor in the gap under the toolbar, where it hides nothing being compared.
     xdotool("mousemove --window " + window + " 75 470");
     const std::vector<std::uint32_t> expected = headless_screen_after(steps);

@@ -3,13 +3,24 @@
 # interactive frame (the toolbar on the screen) less the length of the title sound, the CPU it
 # uses while it waits for a click, and its peak memory after a session of colouring, printing
 # and saving.
-# Usage: tools/measure_window.sh [build-folder]   (default: build)
+# Usage: tools/measure_window.sh [build-folder]   (default: build; the program as `make run`
+#                                                 starts it, in a folder with the data)
+#        tools/measure_window.sh --package DEB    (the packaged program, unpacked, started by
+#                                                 its start-up with a fresh home)
 set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-program="$(cd "${1:-$source_dir/build}" && pwd)/dinosaurs"
 work=$(mktemp -d)
 display=":$((150 + $$ % 100))"
-cp "$source_dir"/data/*.dot "$source_dir"/data/*.v8 "$work/"
+if [ "${1:-}" = --package ]; then
+    dpkg-deb -x "$2" "$work/root"
+    mkdir "$work/home"
+    export HOME="$work/home"
+    unset XDG_DATA_HOME
+    program=$(ls "$work"/root/usr/games/*)
+else
+    program="$(cd "${1:-$source_dir/build}" && pwd)/dinosaurs"
+    cp "$source_dir"/data/*.dot "$source_dir"/data/*.v8 "$work/"
+fi
 cd "$work"
 
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &

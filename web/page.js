@@ -65,6 +65,11 @@
     }
   }
 
+  // Keeps the page's files for visits without a network (service-worker.js). Browsers allow it
+  // only on https and on the machine itself.
+  if ('serviceWorker' in navigator && window.isSecureContext)
+    navigator.serviceWorker.register('service-worker.js');
+
   window.addEventListener('resize', fit_screen);
   fit_screen();
 

@@ -36,22 +36,23 @@ bool is_unset(const char* variable, const std::vector<std::string>& unset_enviro
 
 }  // namespace
 
-pid_t start_process(const std::vector<std::string>& arguments,
-                    const std::vector<std::string>& extra_environment,
-                    const std::vector<std::string>& unset_environment, int input, int output) {
+pid_t start_process(const process_start& start) {
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : start.arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    std::vector<std::string> environment(extra_environment);
-    for (char** variable = environ; *variable != nullptr; ++variable)
-        if (!is_unset(*variable, unset_environment)) environment.emplace_back(*variable);
+    std::vector<std::string> environment(start.extra_environment);
+    if (!start.clean_environment)
+        for (char** variable = environ; *variable != nullptr; ++variable)
+            if (!is_unset(*variable, start.unset_environment)) environment.emplace_back(*variable);
     std::vector<char*> envp;
     for (std::string& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (input != -1) posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-    if (output != -1) posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    if (start.input != -1) posix_spawn_file_actions_adddup2(&actions, start.input, STDIN_FILENO);
+    if (start.output != -1) posix_spawn_file_actions_adddup2(&actions, start.output, STDOUT_FILENO);
+    if (!start.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, start.folder.c_str());
     pid_t pid = -1;
     const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -92,8 +93,8 @@ x_server start_x_server(const std::string& size) {
     x_server server;
     int ends[2];
     if (pipe(ends) != 0) return server;
-    server.pid = start_process({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", size,
-                                "-nolisten", "tcp"});
+    server.pid = start_process({.arguments = {"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen",
+                                              "0", size, "-nolisten", "tcp"}});
     close(ends[1]);
     std::string number;
     pollfd ready{ends[0], POLLIN, 0};
@@ -114,17 +115,22 @@ void stop_x_server(x_server& server) {
 pid_t start_real_program(const std::string& display, int input) {
     int nothing = -1;
     if (input == -1) input = nothing = open("/dev/null", O_RDONLY);
-    const pid_t pid = start_process({std::string(DINOSAURS_BINARY_DIR) + "/dinosaurs"},
-                                    {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, {}, input);
+    const pid_t pid = start_process({.arguments = {std::string(DINOSAURS_BINARY_DIR) + "/dinosaurs"},
+                                     .extra_environment = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"},
+                                     .input = input});
     if (nothing != -1) close(nothing);
     return pid;
 }
 
-std::string find_program_window(const std::string& display) {
-    std::string window = run_command("DISPLAY=" + display +
-                                     " timeout 20 xdotool search --sync --name \"Vemo's Dinosaurs\" | head -1");
+std::string find_window(const std::string& display, const std::string& window_name) {
+    std::string window = run_command("DISPLAY=" + display + " timeout 20 xdotool search --sync --name \"" +
+                                     window_name + "\" | head -1");
     while (!window.empty() && window.back() == '\n') window.pop_back();
     return window;
+}
+
+std::string find_program_window(const std::string& display) {
+    return find_window(display, "Vemo's Dinosaurs");
 }
 
 namespace {
@@ -177,4 +183,33 @@ bool toolbar_appears(const std::string& display, const std::string& window) {
 
 void xdotool(const std::string& display, const std::string& arguments) {
     run_command("DISPLAY=" + display + " xdotool " + arguments);
+}
+
+void play_in_window(const std::string& display, const std::string& window,
+                    const std::vector<session_step>& steps) {
+    const auto point = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+    for (const session_step& step : steps) {
+        switch (step.kind) {
+        case session_step::click:
+            xdotool(display, "mousemove --window " + window + " " + point(step.x1, step.y1) + " click 1");
+            break;
+        case session_step::drag:
+            xdotool(display, "mousemove --window " + window + " " + point(step.x1, step.y1) + " mousedown 1");
+            for (int i = 1; i <= step.steps; ++i) {
+                xdotool(display, "mousemove --window " + window + " " +
+                                     point(step.x1 + (step.x2 - step.x1) * i / step.steps,
+                                           step.y1 + (step.y2 - step.y1) * i / step.steps));
+                std::this_thread::sleep_for(15ms);
+            }
+            xdotool(display, "mouseup 1");
+            break;
+        case session_step::text:
+            xdotool(display, "type --delay 20 '" + step.characters + "'");
+            break;
+        case session_step::key:
+            xdotool(display, step.key_byte == 13 ? "key Return" : "key Escape");
+            break;
+        }
+        std::this_thread::sleep_for(150ms);
+    }
 }

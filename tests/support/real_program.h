@@ -11,16 +11,24 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/session.h"
+
 // True when `name` is an installed program (in /usr/bin, /usr/local/bin or /bin).
 bool have_program(const char* name);
 
-// Starts `arguments` (the program looked up in PATH) with `extra_environment` ("NAME=value")
-// before the test's own, and with `unset_environment` names left out. Standard input and
-// output are `input` and `output` when they are not -1. Returns the process id, or -1.
-pid_t start_process(const std::vector<std::string>& arguments,
-                    const std::vector<std::string>& extra_environment = {},
-                    const std::vector<std::string>& unset_environment = {}, int input = -1,
-                    int output = -1);
+struct process_start {
+    std::vector<std::string> arguments = {};  // the first is looked up on this process's PATH
+    // The child's environment: `extra_environment` ("NAME=value"), then this process's own
+    // without the names in `unset_environment`, or nothing more when `clean_environment`.
+    std::vector<std::string> extra_environment = {};
+    std::vector<std::string> unset_environment = {};
+    bool clean_environment = false;
+    std::string folder = {};  // the child's current folder; "" for this process's
+    int input = -1;      // standard input and output when not -1
+    int output = -1;
+};
+// Starts the process; its pid, or -1 when it could not be started.
+pid_t start_process(const process_start& start);
 // Runs a shell command to its end and returns its standard output.
 std::string run_command(const std::string& command);
 // The exit status once the process has ended, within `limit`: 0..255 for an exit, 128 + the
@@ -41,7 +49,9 @@ void stop_x_server(x_server& server);
 // The real program, started in the current folder on `display` with silent audio; standard
 // input is /dev/null unless `input` is given.
 pid_t start_real_program(const std::string& display, int input = -1);
-// The id of the program's window, waiting up to 20 s for it to appear; "" when it does not.
+// The id of the first window named `window_name`, waiting up to 20 s for it; "" when none came.
+std::string find_window(const std::string& display, const std::string& window_name);
+// The program's window ("Vemo's Dinosaurs").
 std::string find_program_window(const std::string& display);
 // A window's pixels as 0xRRGGBB, read from xwd's dump of a 24-bit TrueColor window.
 struct window_image {
@@ -55,3 +65,7 @@ bool shows_the_toolbar(const window_image& image);
 bool toolbar_appears(const std::string& display, const std::string& window);
 // Runs xdotool with `arguments` on `display`.
 void xdotool(const std::string& display, const std::string& arguments);
+// Plays the steps into the window as a person would: each drag in small moves, and a pause
+// after each step, so that the program sees every press, move and release.
+void play_in_window(const std::string& display, const std::string& window,
+                    const std::vector<session_step>& steps);

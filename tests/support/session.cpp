@@ -58,10 +58,6 @@ void script_session(const std::vector<session_step>& steps) {
 
 namespace {
 
-// Screen points of the program's controls that the sessions use.
-constexpr std::int16_t toolbar_x = 40;
-constexpr std::int16_t animal_y = 36, color_y = 94, story_y = 152;
-
 session_step swatch(int column, bool checkered) {
     return click_at(static_cast<std::int16_t>(39 * column + 46), checkered ? 215 : 165);
 }
@@ -70,20 +66,20 @@ session_step swatch(int column, bool checkered) {
 
 std::vector<session_step> first_picture_session() {
     return {
-        click_at(toolbar_x, animal_y),
+        click_at(toolbar_x, animal_button_y),
         click_at(250, 180),              // the volcano scene
         click_at(190, 200),              // the tyrannosaur
         click_at(500, 350),              // at half size
         drag_from_to(300, 200, 400, 360, 20),
-        click_at(toolbar_x, color_y), swatch(5, false),   // green
+        click_at(toolbar_x, color_button_y), swatch(5, false),   // green
         click_at(300, 240),
-        click_at(toolbar_x, color_y), swatch(13, false),  // yellow
+        click_at(toolbar_x, color_button_y), swatch(13, false),  // yellow
         click_at(150, 60),
-        click_at(toolbar_x, color_y), swatch(1, true),    // blue, checkered
+        click_at(toolbar_x, color_button_y), swatch(1, true),    // blue, checkered
         click_at(600, 200),
-        click_at(toolbar_x, color_y), swatch(9, true),    // brown, checkered
+        click_at(toolbar_x, color_button_y), swatch(9, true),    // brown, checkered
         click_at(500, 440),
-        click_at(toolbar_x, story_y),
+        click_at(toolbar_x, story_button_y),
         type_text("My dinosaur lives by the volcano."),
         press_key(13),
     };

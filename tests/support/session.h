@@ -21,6 +21,17 @@ session_step type_text(const std::string& characters);
 session_step press_key(std::uint8_t key_byte);
 session_step press_extended_key(std::uint8_t scan_code);
 
+// Screen points of the program's controls that the sessions click.
+constexpr std::int16_t toolbar_x = 40;
+constexpr std::int16_t animal_button_y = 36, color_button_y = 94, story_button_y = 152,
+                       erase_button_y = 210, save_button_y = 268, print_button_y = 326,
+                       undo_button_y = 384, stop_button_y = 442;
+inline const session_step yes_face = click_at(290, 176);
+inline const session_step save_box = click_at(280, 180);
+inline const session_step load_box = click_at(430, 180);
+inline const session_step printer_bars[] = {click_at(300, 190), click_at(300, 240), click_at(300, 290)};
+inline const session_step printer_exit = click_at(300, 340);
+
 // Hands the steps to the headless host's script.
 void script_session(const std::vector<session_step>& steps);
 

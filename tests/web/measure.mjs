@@ -1,17 +1,23 @@
 // The page's figures for BENCHMARKS.md, measured in headless Chromium: the load time to the
-// title, the times that bench.html measures in the browser, and the CPU that the page spends
-// while it waits for a click. Prints a report; takes a minute.
+// title, on a first visit and on a second one served by the service worker, the times that
+// bench.html measures in the browser, and the CPU that the page spends while it waits for a
+// click. Prints a report; takes a minute.
 //
-//   node measure.mjs PAGE_FOLDER
+//   node measure.mjs PAGE_FOLDER [BUILD_FOLDER]
+//
+// The page comes from PAGE_FOLDER (build-web/), bench.html from BUILD_FOLDER (the emscripten
+// build, build-emscripten/ beside the page folder when not given).
 import { readFileSync, readdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { launch_chromium } from './chromium.mjs';
 import { serve } from './serve.mjs';
 
 const page_folder = process.argv[2];
 if (!page_folder) {
-  console.error('usage: node measure.mjs PAGE_FOLDER');
+  console.error('usage: node measure.mjs PAGE_FOLDER [BUILD_FOLDER]');
   process.exit(2);
 }
+const build_folder = process.argv[3] || join(dirname(page_folder), 'build-emscripten');
 const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 const ticks_per_second = 100;
 
@@ -44,10 +50,40 @@ async function start(page, url) {
     await page.click('#play');
 }
 
+// From the navigation to the title's first frame, in page time.
+async function title_time(page) {
+  await page.waitForFunction(() => web_host.state().first_frame_at > 0);
+  return page.evaluate(() => web_host.state().first_frame_at);
+}
+
 const server = await serve(page_folder);
 const url = `http://127.0.0.1:${server.address().port}/`;
+const bench_server = await serve(build_folder);
+const bench_url = `http://127.0.0.1:${bench_server.address().port}/`;
 const browser = await launch_chromium();
 try {
+  // A first visit, which installs the service worker, and a second visit in the same browser
+  // profile, served from the worker's cache.
+  {
+    const sound_allowed = await launch_chromium(['--autoplay-policy=no-user-gesture-required']);
+    for (let run = 1; run <= 3; ++run) {
+      const context = await sound_allowed.newContext({ viewport: { width: 1280, height: 800 } });
+      const first = await context.newPage();
+      await start(first, url);
+      const first_title = await title_time(first);
+      await first.evaluate(async () => { await navigator.serviceWorker.ready; });
+      const second = await context.newPage();
+      await start(second, url);
+      const second_title = await title_time(second);
+      const served = await second.evaluate(() => navigator.serviceWorker.controller !== null);
+      console.log(`visits, ${run}: the title ${first_title.toFixed(0)} ms after the navigation on ` +
+                  `the first visit, ${second_title.toFixed(0)} ms on the second ` +
+                  `(${served ? 'from the service worker\'s cache' : 'NOT from the cache'})`);
+      await context.close();
+    }
+    await sound_allowed.close();
+  }
+
   // Load time: from the navigation to the title's first frame, cold (a fresh context each),
   // where the browser lets the page play sound at once (as for a site visited before) and where
   // it asks for the Play press first.
@@ -98,7 +134,7 @@ try {
   {
     const context = await browser.newContext();
     const page = await context.newPage();
-    await start(page, url + 'bench.html');
+    await start(page, bench_url + 'bench.html');
     await page.waitForFunction(
       () => document.getElementById('console').textContent.includes('done'), null,
       { timeout: 120000 });
@@ -108,4 +144,5 @@ try {
 } finally {
   await browser.close();
   server.close();
+  bench_server.close();
 }
