@@ -114,6 +114,14 @@ void draw_stop_picture() {
     fillpoly(static_cast<std::int16_t>(std::size(stop_sign) / 2), stop_sign);
 }
 
+// What a button runs. The table names it and run_toolbar_command calls it directly: the web
+// build can suspend a wait (every command has one) only across direct calls, since it leaves
+// indirect ones out of its stack saving to keep the drawing code fast.
+enum class toolbar_command : std::uint8_t {
+    add_dinosaur, pick_colour, write_story, erase_picture, save_or_load_scene, print_picture,
+    undo_placement, stop_program,
+};
+
 // The toolbar from the top: each button's label and where it stands (its bottom-left corner),
 // its picture, and the command a click on it runs. ERASE alone writes its label first.
 struct toolbar_entry {
@@ -121,17 +129,17 @@ struct toolbar_entry {
     std::int16_t label_x, label_y;
     bool label_first;
     void (*draw_picture)();
-    void (*command)();
+    toolbar_command command;
 };
 constexpr toolbar_entry toolbar[toolbar_button_count] = {
-    {"ANIMAL", 16, 55, false, draw_animal_picture, add_dinosaur},
-    {"COLOR", 20, 113, false, draw_colour_picture, pick_colour},
-    {"STORY", 20, 171, false, draw_story_picture, write_story},
-    {"ERASE", 20, 229, true, draw_erase_picture, erase_picture},
-    {"SAVE", 25, 287, false, draw_save_picture, save_or_load_scene},
-    {"PRINT", 20, 345, false, draw_print_picture, print_picture},
-    {"UNDO", 24, 403, false, draw_undo_picture, undo_placement},
-    {"STOP", 24, 447, false, draw_stop_picture, stop_program},
+    {"ANIMAL", 16, 55, false, draw_animal_picture, toolbar_command::add_dinosaur},
+    {"COLOR", 20, 113, false, draw_colour_picture, toolbar_command::pick_colour},
+    {"STORY", 20, 171, false, draw_story_picture, toolbar_command::write_story},
+    {"ERASE", 20, 229, true, draw_erase_picture, toolbar_command::erase_picture},
+    {"SAVE", 25, 287, false, draw_save_picture, toolbar_command::save_or_load_scene},
+    {"PRINT", 20, 345, false, draw_print_picture, toolbar_command::print_picture},
+    {"UNDO", 24, 403, false, draw_undo_picture, toolbar_command::undo_placement},
+    {"STOP", 24, 447, false, draw_stop_picture, toolbar_command::stop_program},
 };
 
 void draw_label(const toolbar_entry& button) {
@@ -156,4 +164,15 @@ void draw_toolbar() {
     mouse_show();
 }
 
-void run_toolbar_command(int button) { toolbar[button].command(); }
+void run_toolbar_command(int button) {
+    switch (toolbar[button].command) {
+    case toolbar_command::add_dinosaur: add_dinosaur(); break;
+    case toolbar_command::pick_colour: pick_colour(); break;
+    case toolbar_command::write_story: write_story(); break;
+    case toolbar_command::erase_picture: erase_picture(); break;
+    case toolbar_command::save_or_load_scene: save_or_load_scene(); break;
+    case toolbar_command::print_picture: print_picture(); break;
+    case toolbar_command::undo_placement: undo_placement(); break;
+    case toolbar_command::stop_program: stop_program();
+    }
+}
