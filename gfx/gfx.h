@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-constexpr std::int16_t screen_width = 640;
-constexpr std::int16_t screen_height = 480;
+#include "platform/screen_size.h"
+
 
 // The sixteen colour numbers, named for what each shows once the program has loaded its palette
 // (the library's power-on DAC shows other colours). Colour 0 fills the 0-bits of every pattern;

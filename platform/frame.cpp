@@ -79,7 +79,7 @@ void scale_row_across(const std::uint32_t* row, const frame_scaling& scaling, st
         }
         const std::uint32_t colour = row[first];
         int last = first;
-        while (last + 1 < screen_width_pixels && row[last + 1] == colour) ++last;
+        while (last + 1 < screen_width && row[last + 1] == colour) ++last;
         const int end = scaling.column_run_end[last];
         std::fill(out + x, out + end, colour);
         x = end;
@@ -93,7 +93,7 @@ const std::uint32_t* scaled_row(const std::uint32_t* frame, frame_scaling& scali
         if (scaling.scaled_row_of[slot] == row) return scaling.scaled_rows.data() + slot * scaling.width;
     const int slot = scaling.scaled_row_of[0] < scaling.scaled_row_of[1] ? 0 : 1;
     std::uint32_t* out = scaling.scaled_rows.data() + slot * scaling.width;
-    scale_row_across(frame + row * screen_width_pixels, scaling, out);
+    scale_row_across(frame + row * screen_width, scaling, out);
     scaling.scaled_row_of[slot] = row;
     return out;
 }
@@ -112,7 +112,7 @@ void blend_rows(const std::uint32_t* upper, const std::uint32_t* lower, std::uin
 }
 
 void prepare_run_ends(frame_scaling& scaling) {
-    scaling.column_run_end.assign(screen_width_pixels, scaling.width);
+    scaling.column_run_end.assign(screen_width, scaling.width);
     int column = 0;
     for (int x = 0; x < scaling.width; ++x) {
         // Window column x shows its first frame pixel, and the next one when it mixes it in.
@@ -125,10 +125,10 @@ void prepare_run_ends(frame_scaling& scaling) {
 
 void convert_frame(const std::uint8_t* pixels, const std::uint32_t* palette, std::uint32_t* out,
                    int out_pitch_pixels) {
-    for (int y = 0; y < 480; ++y) {
-        const std::uint8_t* source = pixels + y * 640;
+    for (int y = 0; y < screen_height; ++y) {
+        const std::uint8_t* source = pixels + y * screen_width;
         std::uint32_t* target = out + y * out_pitch_pixels;
-        for (int x = 0; x < 640; ++x) target[x] = 0xFF000000u | palette[source[x] & 15];
+        for (int x = 0; x < screen_width; ++x) target[x] = 0xFF000000u | palette[source[x] & 15];
     }
 }
 
@@ -141,18 +141,18 @@ picture_box fit_picture(int room_width, int room_height) {
 void prepare_scaling(frame_scaling& scaling, int width, int height) {
     scaling.width = width;
     scaling.height = height;
-    prepare_axis(width, screen_width_pixels, scaling.column_source, scaling.column_weight);
-    prepare_axis(height, screen_height_pixels, scaling.row_source, scaling.row_weight);
+    prepare_axis(width, screen_width, scaling.column_source, scaling.column_weight);
+    prepare_axis(height, screen_height, scaling.row_source, scaling.row_weight);
     prepare_run_ends(scaling);
     scaling.scaled_rows.assign(2 * static_cast<std::size_t>(width), 0);
 }
 
 void scale_frame(const std::uint32_t* frame, frame_scaling& scaling, std::uint32_t* out,
                  int out_pitch_pixels, int first_row, int last_row) {
-    if (scaling.width == screen_width_pixels && scaling.height == screen_height_pixels) {
+    if (scaling.width == screen_width && scaling.height == screen_height) {
         for (int y = first_row; y <= last_row; ++y)
             std::memcpy(out + static_cast<std::ptrdiff_t>(y) * out_pitch_pixels,
-                        frame + y * screen_width_pixels, screen_width_pixels * sizeof(std::uint32_t));
+                        frame + y * screen_width, screen_width * sizeof(std::uint32_t));
         return;
     }
     // The frame may have changed since the scratch rows were made.

@@ -76,8 +76,8 @@ void headless_restart_program() {
 void script_move(std::int16_t x, std::int16_t y) {
     script_action action;
     action.kind = action_kind::move;
-    action.x = std::clamp<std::int16_t>(x, 0, screen_width_pixels - 1);
-    action.y = std::clamp<std::int16_t>(y, 0, screen_height_pixels - 1);
+    action.x = std::clamp<std::int16_t>(x, 0, screen_width - 1);
+    action.y = std::clamp<std::int16_t>(y, 0, screen_height - 1);
     push(std::move(action));
 }
 
@@ -165,14 +165,14 @@ bool headless_save_png(const char* path) {
     const std::uint8_t* pixels = screen_pixels();
     const std::uint32_t* palette = screen_palette();
     if (pixels == nullptr || palette == nullptr) return false;
-    static std::uint8_t rgb[screen_width_pixels * screen_height_pixels * 3];
-    for (int i = 0; i < screen_width_pixels * screen_height_pixels; ++i) {
+    static std::uint8_t rgb[screen_width * screen_height * 3];
+    for (int i = 0; i < screen_width * screen_height; ++i) {
         const std::uint32_t colour = palette[pixels[i] & 15];
         rgb[i * 3] = static_cast<std::uint8_t>(colour >> 16);
         rgb[i * 3 + 1] = static_cast<std::uint8_t>(colour >> 8);
         rgb[i * 3 + 2] = static_cast<std::uint8_t>(colour);
     }
-    return headless_save_rgb_png(path, screen_width_pixels, screen_height_pixels, rgb);
+    return headless_save_rgb_png(path, screen_width, screen_height, rgb);
 }
 
 namespace {

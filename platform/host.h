@@ -1,10 +1,13 @@
 // The host interface: the few things the emulated PC needs from the machine it runs on. The
-// SDL2 host (sdl_host.cpp) and the headless host (headless_host.cpp) implement it; a binary links
-// exactly one of them. Only platform/ includes this header.
+// SDL2 host (sdl_host.cpp), the web host (web_host.cpp) and the headless host
+// (headless_host.cpp) implement it; a binary links exactly one of them. Outside platform/, only
+// the tests and benchmarks of the frame scaling include this header.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/screen_size.h"
 
 enum class host_event_kind : std::uint8_t {
     mouse_motion,  // the pointer moved to (x, y)

@@ -16,7 +16,7 @@ std::int16_t reported_buttons = 0;
 // 0: cursor shown; below 0: hidden.
 std::int16_t cursor_level = -1;
 std::int16_t range_minimum = 0;
-std::int16_t range_maximum = screen_width_pixels - 1;
+std::int16_t range_maximum = screen_width - 1;
 // Button changes taken from the host but not yet reported: one per status call.
 std::deque<host_event> button_changes;
 
@@ -36,7 +36,7 @@ void reset_driver() {
     if (cursor_level == 0) cursor_changed();
     cursor_level = -1;
     range_minimum = 0;
-    range_maximum = screen_width_pixels - 1;
+    range_maximum = screen_width - 1;
     host_confine_pointer(range_minimum, range_maximum);
 }
 
@@ -67,8 +67,8 @@ void read_status(std::int16_t& buttons, std::int16_t& x, std::int16_t& y) {
 
 void set_horizontal_range(std::int16_t minimum, std::int16_t maximum) {
     if (minimum > maximum) std::swap(minimum, maximum);
-    range_minimum = std::clamp<std::int16_t>(minimum, 0, screen_width_pixels - 1);
-    range_maximum = std::clamp<std::int16_t>(maximum, 0, screen_width_pixels - 1);
+    range_minimum = std::clamp<std::int16_t>(minimum, 0, screen_width - 1);
+    range_maximum = std::clamp<std::int16_t>(maximum, 0, screen_width - 1);
     host_confine_pointer(range_minimum, range_maximum);
     if (cursor_level == 0) cursor_changed();
 }
@@ -114,8 +114,8 @@ void mouse_cursor_position(std::int16_t& x, std::int16_t& y) {
 }
 
 void mouse_pointer_moved(std::int16_t x, std::int16_t y) {
-    pointer_x = std::clamp<std::int16_t>(x, 0, screen_width_pixels - 1);
-    pointer_y = std::clamp<std::int16_t>(y, 0, screen_height_pixels - 1);
+    pointer_x = std::clamp<std::int16_t>(x, 0, screen_width - 1);
+    pointer_y = std::clamp<std::int16_t>(y, 0, screen_height - 1);
     if (cursor_level == 0) cursor_changed();
 }
 
@@ -133,6 +133,6 @@ void mouse_reset_device() {
     reported_buttons = 0;
     cursor_level = -1;
     range_minimum = 0;
-    range_maximum = screen_width_pixels - 1;
+    range_maximum = screen_width - 1;
     button_changes.clear();
 }

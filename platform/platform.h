@@ -1,16 +1,16 @@
 // The emulated PC: the devices the program and the graphics library talk to, built on one
-// small host interface (host.h) with an SDL2 implementation for the program and a headless one
-// for tests. Nothing here knows the program.
+// small host interface (host.h) with three implementations: SDL2 for the desktop program, the
+// web page's, and a headless one for tests and tools. Nothing here knows the program.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/screen_size.h"
+
 // ---------------------------------------------------------------------------------------------
 // Display adapter and screen (used by gfx/)
 
-constexpr std::int16_t screen_width_pixels = 640;
-constexpr std::int16_t screen_height_pixels = 480;
 
 // The driver number that adapter autodetection finds: 9 (VGA) on every real host; the headless
 // host can play another adapter.

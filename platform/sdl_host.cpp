@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int frame_width = 640;
-constexpr int frame_height = 480;
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -40,8 +38,8 @@ std::string open_error;
 
 // The picture: the frame as last composed (with the console's text and the cursor), where it
 // lies in the window's pixels, and the texture that holds it scaled.
-std::vector<std::uint32_t> composed(frame_width * frame_height);
-std::vector<std::uint32_t> shown(frame_width * frame_height);
+std::vector<std::uint32_t> composed(screen_width * screen_height);
+std::vector<std::uint32_t> shown(screen_width * screen_height);
 picture_box picture{0, 0, 0, 0};
 frame_scaling scaling;
 std::vector<std::uint32_t> scaled;
@@ -283,15 +281,15 @@ int window_scale() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
     // Leave room for the window's title bar and borders.
-    const int by_width = (usable.w - 16) / frame_width;
-    const int by_height = (usable.h - 48) / frame_height;
+    const int by_width = (usable.w - 16) / screen_width;
+    const int by_height = (usable.h - 48) / screen_height;
     return std::max(1, std::min(by_width, by_height));
 }
 
 // Below half size the linear filtering could skip whole frame pixels, and one-pixel lines with
 // them.
-constexpr int smallest_window_width = frame_width / 2;
-constexpr int smallest_window_height = frame_height / 2;
+constexpr int smallest_window_width = screen_width / 2;
+constexpr int smallest_window_height = screen_height / 2;
 
 // The toolbar's dinosaur head, for the task bar and the window's title bar.
 void set_window_icon() {
@@ -306,7 +304,7 @@ void set_window_icon() {
 bool create_window() {
     const int scale = window_scale();
     window = SDL_CreateWindow("Vemo's Dinosaurs", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              frame_width * scale, frame_height * scale,
+                              screen_width * scale, screen_height * scale,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         open_error = SDL_GetError();
@@ -349,12 +347,12 @@ bool fit_picture_to_window() {
 // The frame rows that differ from what the texture holds: *first > *last when none do.
 void changed_rows(int* first, int* last) {
     *first = 0;
-    *last = frame_height - 1;
+    *last = screen_height - 1;
     if (!picture_current) return;
-    const std::size_t row_bytes = frame_width * sizeof(std::uint32_t);
-    while (*first <= *last && std::memcmp(&composed[*first * frame_width], &shown[*first * frame_width], row_bytes) == 0)
+    const std::size_t row_bytes = screen_width * sizeof(std::uint32_t);
+    while (*first <= *last && std::memcmp(&composed[*first * screen_width], &shown[*first * screen_width], row_bytes) == 0)
         ++*first;
-    while (*last >= *first && std::memcmp(&composed[*last * frame_width], &shown[*last * frame_width], row_bytes) == 0)
+    while (*last >= *first && std::memcmp(&composed[*last * screen_width], &shown[*last * screen_width], row_bytes) == 0)
         --*last;
 }
 
@@ -390,11 +388,11 @@ constexpr const char* cursor_shape[] = {
 void draw_cursor(std::uint32_t* pixels, int pitch, std::int16_t cursor_x, std::int16_t cursor_y) {
     for (int row = 0; row < static_cast<int>(std::size(cursor_shape)); ++row) {
         const int y = cursor_y + row;
-        if (y >= frame_height) break;
+        if (y >= screen_height) break;
         for (int column = 0; cursor_shape[row][column] != '\0'; ++column) {
             const int x = cursor_x + column;
             const char mark = cursor_shape[row][column];
-            if (x >= frame_width || mark == ' ') continue;
+            if (x >= screen_width || mark == ' ') continue;
             pixels[y * pitch + x] = mark == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
         }
     }
@@ -402,10 +400,10 @@ void draw_cursor(std::uint32_t* pixels, int pitch, std::int16_t cursor_x, std::i
 
 void draw_text(std::uint32_t* pixels, int pitch, int left, int top, const std::string& line,
                int height_scale, std::uint32_t colour) {
-    for (int column = 0; column < static_cast<int>(line.size()) && left + column * 8 + 8 <= frame_width; ++column) {
+    for (int column = 0; column < static_cast<int>(line.size()) && left + column * 8 + 8 <= screen_width; ++column) {
         const auto glyph = rom_font_8x8[static_cast<std::uint8_t>(line[column])];
         for (int row = 0; row < 8 * height_scale; ++row) {
-            if (top + row >= frame_height) return;
+            if (top + row >= screen_height) return;
             for (int bit = 0; bit < 8; ++bit)
                 if (glyph[row / height_scale] & (0x80 >> bit))
                     pixels[(top + row) * pitch + left + column * 8 + bit] = colour;
@@ -427,10 +425,10 @@ void show_console() {
     if (window == nullptr) return;
     std::fill(composed.begin(), composed.end(), 0xFF000000u);
     const std::vector<std::string> lines = console_lines(console_text);
-    constexpr int rows = frame_height / 16;
+    constexpr int rows = screen_height / 16;
     const int first = std::max(0, static_cast<int>(lines.size()) - rows);
     for (int line = first; line < static_cast<int>(lines.size()); ++line)
-        draw_text(composed.data(), frame_width, 0, (line - first) * 16, lines[line], 2, 0xFFAAAAAAu);
+        draw_text(composed.data(), screen_width, 0, (line - first) * 16, lines[line], 2, 0xFFAAAAAAu);
     show_composed();
 }
 
@@ -558,23 +556,23 @@ void frame_point_at(int x, int y, std::int16_t* frame_x, std::int16_t* frame_y) 
     pixels_per_point(&across, &down);
     const int pixel_x = static_cast<int>(std::floor((x + 0.5f) * across)) - picture.left;
     const int pixel_y = static_cast<int>(std::floor((y + 0.5f) * down)) - picture.top;
-    *frame_x = frame_pixel_at(pixel_x, picture.width, frame_width);
-    *frame_y = frame_pixel_at(pixel_y, picture.height, frame_height);
+    *frame_x = frame_pixel_at(pixel_x, picture.width, screen_width);
+    *frame_y = frame_pixel_at(pixel_y, picture.height, screen_height);
 }
 
 // The first window pixel column (from the picture's left) that shows frame column `column`.
 int first_picture_column_showing(int column) {
     int x = 0;
-    while (x < picture.width && frame_pixel_at(x, picture.width, frame_width) < column) ++x;
+    while (x < picture.width && frame_pixel_at(x, picture.width, screen_width) < column) ++x;
     return x;
 }
 
 // The horizontal range the driver keeps its cursor in, which the real pointer is kept in too.
 std::int16_t confined_minimum = 0;
-std::int16_t confined_maximum = frame_width - 1;
+std::int16_t confined_maximum = screen_width - 1;
 
 void confine_pointer_to_range() {
-    if (confined_minimum == 0 && confined_maximum == frame_width - 1) {
+    if (confined_minimum == 0 && confined_maximum == screen_width - 1) {
         SDL_SetWindowMouseRect(window, nullptr);
         return;
     }
@@ -749,13 +747,13 @@ void host_close_screen() {
 void host_present(const std::uint8_t* pixels, const std::uint32_t* palette, bool cursor_visible,
                   std::int16_t cursor_x, std::int16_t cursor_y) {
     if (window == nullptr || !graphics_mode) return;
-    convert_frame(pixels, palette, composed.data(), frame_width);
+    convert_frame(pixels, palette, composed.data(), screen_width);
     if (!console_over_graphics.empty()) {
         const std::vector<std::string> lines = console_lines(console_over_graphics);
         for (std::size_t line = 0; line < lines.size(); ++line)
-            draw_text(composed.data(), frame_width, 0, static_cast<int>(line) * 8, lines[line], 1, 0xFFFFFFFFu);
+            draw_text(composed.data(), screen_width, 0, static_cast<int>(line) * 8, lines[line], 1, 0xFFFFFFFFu);
     }
-    if (cursor_visible && pointer_over_window()) draw_cursor(composed.data(), frame_width, cursor_x, cursor_y);
+    if (cursor_visible && pointer_over_window()) draw_cursor(composed.data(), screen_width, cursor_x, cursor_y);
     show_composed();
 }
 

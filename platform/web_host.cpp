@@ -17,9 +17,7 @@
 
 namespace {
 
-constexpr int frame_width = 640;
-constexpr int frame_height = 480;
-constexpr int frame_pixels = frame_width * frame_height;
+constexpr int frame_pixels = screen_width * screen_height;
 
 // The scene file that the browser's storage keeps across visits.
 constexpr const char* scene_file_name = "temp.qz";
@@ -81,11 +79,11 @@ std::uint32_t canvas_colour(std::uint32_t rgb) {
 // The frame rows whose colours differ from the canvas's: *first > *last when none do.
 void changed_rows(const std::uint8_t* pixels, const std::uint32_t* palette, int* first, int* last) {
     *first = 0;
-    *last = frame_height - 1;
+    *last = screen_height - 1;
     if (!canvas_current || std::memcmp(canvas_palette, palette, sizeof canvas_palette) != 0) return;
-    while (*first <= *last && std::memcmp(&canvas_colours[*first * frame_width], pixels + *first * frame_width, frame_width) == 0)
+    while (*first <= *last && std::memcmp(&canvas_colours[*first * screen_width], pixels + *first * screen_width, screen_width) == 0)
         ++*first;
-    while (*last >= *first && std::memcmp(&canvas_colours[*last * frame_width], pixels + *last * frame_width, frame_width) == 0)
+    while (*last >= *first && std::memcmp(&canvas_colours[*last * screen_width], pixels + *last * screen_width, screen_width) == 0)
         --*last;
 }
 
@@ -117,7 +115,7 @@ void draw_canvas(const std::uint8_t* pixels, const std::uint32_t* palette) {
     if (first > last) return;
     std::uint32_t colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = canvas_colour(palette[i]);
-    for (int i = first * frame_width; i < (last + 1) * frame_width; ++i) canvas_pixels[i] = colours[pixels[i] & 15];
+    for (int i = first * screen_width; i < (last + 1) * screen_width; ++i) canvas_pixels[i] = colours[pixels[i] & 15];
     std::memcpy(canvas_colours.data(), pixels, frame_pixels);
     std::memcpy(canvas_palette, palette, sizeof canvas_palette);
     canvas_current = true;
@@ -128,7 +126,7 @@ void draw_canvas(const std::uint8_t* pixels, const std::uint32_t* palette) {
 void redraw_when_resized() {
     if (!screen_is_open || !canvas_current || !fit_canvas()) return;
     canvas_current = true;
-    show_frame_rows(0, frame_height - 1);
+    show_frame_rows(0, screen_height - 1);
 }
 
 void hand_over_speaker_changes() {
@@ -202,8 +200,8 @@ bool host_next_event(host_event* event, bool) {
         *event = host_event{kind, 0, 0, static_cast<std::uint8_t>(fields[3]), 0,
                             static_cast<std::uint8_t>(fields[5])};
         if (kind != host_event_kind::key) {
-            event->x = frame_pixel_at(fields[1], fields[6], frame_width);
-            event->y = frame_pixel_at(fields[2], fields[7], frame_height);
+            event->x = frame_pixel_at(fields[1], fields[6], screen_width);
+            event->y = frame_pixel_at(fields[2], fields[7], screen_height);
             return true;
         }
         const std::int32_t code = fields[4];

@@ -43,14 +43,7 @@ protected:
     }
 
     // Every pixel of the screen is still the white it was cleared to.
-    static void expect_screen_white() {
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                if (screen_pixel(x, y) != 15) {
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(screen_pixel(x, y));
-                    return;
-                }
-    }
+    static void expect_screen_white() { EXPECT_EQ(first_difference(screen_of(15), screen_copy()), ""); }
 
     static int count_pixels(std::uint8_t colour) {
         int count = 0;

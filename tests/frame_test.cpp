@@ -10,17 +10,15 @@
 
 namespace {
 
-constexpr int frame_width = 640;
-constexpr int frame_height = 480;
 
 // A frame whose every pixel differs from its right and lower neighbours, in an uneven pattern,
 // through sixteen colours far apart in every byte.
 std::vector<std::uint32_t> lopsided_frame() {
-    std::vector<std::uint32_t> frame(frame_width * frame_height);
-    for (int y = 0; y < frame_height; ++y)
-        for (int x = 0; x < frame_width; ++x) {
+    std::vector<std::uint32_t> frame(screen_width * screen_height);
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x) {
             const std::uint32_t c = static_cast<std::uint32_t>((x * 5 + y * 3 + x / 7) % 16);
-            frame[y * frame_width + x] = 0xFF000000u | (c * 17) << 16 | ((15 - c) * 17) << 8 | (c * 40 % 256);
+            frame[y * screen_width + x] = 0xFF000000u | (c * 17) << 16 | ((15 - c) * 17) << 8 | (c * 40 % 256);
         }
     return frame;
 }
@@ -38,11 +36,11 @@ std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_s
 TEST(frame_scaling, whole_factors_are_nearest_neighbour_exactly) {
     const std::vector<std::uint32_t> frame = lopsided_frame();
     for (int factor = 1; factor <= 3; ++factor) {
-        const int width = frame_width * factor, height = frame_height * factor;
+        const int width = screen_width * factor, height = screen_height * factor;
         const std::vector<std::uint32_t> out = scaled(frame, width, height);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                ASSERT_EQ(out[y * width + x], frame[y / factor * frame_width + x / factor])
+                ASSERT_EQ(out[y * width + x], frame[y / factor * screen_width + x / factor])
                     << factor << "x, window pixel " << at(x, y);
     }
 }
@@ -78,8 +76,8 @@ TEST(frame_scaling, each_window_pixel_is_mostly_the_frame_pixel_mapped_to_it) {
                 ASSERT_LT(source[p] + (weight[p] != 0 ? 1 : 0), frame_size);
             }
         };
-        check_axis(scaling.column_source, scaling.column_weight, frame_width);
-        check_axis(scaling.row_source, scaling.row_weight, frame_height);
+        check_axis(scaling.column_source, scaling.column_weight, screen_width);
+        check_axis(scaling.row_source, scaling.row_weight, screen_height);
     }
 }
 
@@ -88,17 +86,17 @@ TEST(frame_scaling, each_window_pixel_is_mostly_the_frame_pixel_mapped_to_it) {
 TEST(frame_scaling, the_middle_of_every_cell_is_unblended_and_maps_back) {
     const std::vector<std::uint32_t> frame = lopsided_frame();
     for (const auto& size : fractional_sizes) {
-        if (size.width < frame_width) continue;
+        if (size.width < screen_width) continue;
         const std::vector<std::uint32_t> out = scaled(frame, size.width, size.height);
-        for (int y = 0; y < frame_height; ++y) {
-            const int window_y = (2 * y + 1) * size.height / (2 * frame_height);
-            ASSERT_EQ(frame_pixel_at(window_y, size.height, frame_height), y);
-            for (int x = 0; x < frame_width; ++x) {
-                const int window_x = (2 * x + 1) * size.width / (2 * frame_width);
-                ASSERT_EQ(out[window_y * size.width + window_x], frame[y * frame_width + x])
+        for (int y = 0; y < screen_height; ++y) {
+            const int window_y = (2 * y + 1) * size.height / (2 * screen_height);
+            ASSERT_EQ(frame_pixel_at(window_y, size.height, screen_height), y);
+            for (int x = 0; x < screen_width; ++x) {
+                const int window_x = (2 * x + 1) * size.width / (2 * screen_width);
+                ASSERT_EQ(out[window_y * size.width + window_x], frame[y * screen_width + x])
                     << size.width << " x " << size.height << ": frame pixel " << at(x, y)
                     << " at window pixel " << at(window_x, window_y);
-                ASSERT_EQ(frame_pixel_at(window_x, size.width, frame_width), x);
+                ASSERT_EQ(frame_pixel_at(window_x, size.width, screen_width), x);
             }
         }
     }
@@ -108,10 +106,10 @@ TEST(frame_scaling, the_middle_of_every_cell_is_unblended_and_maps_back) {
 // that no one-pixel line vanishes.
 TEST(frame_scaling, down_to_half_size_every_frame_line_shows) {
     for (const auto& size : fractional_sizes) {
-        if (size.width >= frame_width) continue;
+        if (size.width >= screen_width) continue;
         frame_scaling scaling;
         prepare_scaling(scaling, size.width, size.height);
-        std::vector<bool> column_shown(frame_width), row_shown(frame_height);
+        std::vector<bool> column_shown(screen_width), row_shown(screen_height);
         const auto mark = [](std::vector<bool>& shown, int source, int weight) {
             if (256 - weight >= 64) shown[source] = true;
             if (weight >= 64) shown[source + 1] = true;
@@ -120,9 +118,9 @@ TEST(frame_scaling, down_to_half_size_every_frame_line_shows) {
             mark(column_shown, scaling.column_source[x], scaling.column_weight[x]);
         for (int y = 0; y < size.height; ++y)
             mark(row_shown, scaling.row_source[y], scaling.row_weight[y]);
-        for (int x = 0; x < frame_width; ++x)
+        for (int x = 0; x < screen_width; ++x)
             ASSERT_TRUE(column_shown[x]) << size.width << " x " << size.height << ": column " << x;
-        for (int y = 0; y < frame_height; ++y)
+        for (int y = 0; y < screen_height; ++y)
             ASSERT_TRUE(row_shown[y]) << size.width << " x " << size.height << ": row " << y;
     }
 }
@@ -136,7 +134,7 @@ TEST(frame_scaling, redoing_the_rows_of_a_change_gives_the_whole_frame_scaled_an
         scale_frame(frame.data(), scaling, out.data(), size.width, 0, size.height - 1);
         for (const auto& [first, last] : {std::pair{0, 0}, {201, 217}, {479, 479}}) {
             for (int y = first; y <= last; ++y)
-                for (int x = 30; x < 41; ++x) frame[y * frame_width + x] ^= 0x00FFFFFFu;
+                for (int x = 30; x < 41; ++x) frame[y * screen_width + x] ^= 0x00FFFFFFu;
             int first_row, last_row;
             picture_rows_of(scaling, first, last, &first_row, &last_row);
             ASSERT_LE(first_row, last_row);

@@ -165,9 +165,7 @@ TEST_F(gfx_fill, pattern_fill_over_its_own_colour_fills_the_whole_region) {
 TEST_F(gfx_fill, the_whole_screen_fills_without_a_border) {
     setfillstyle(1, 15);
     floodfill(320, 240, 1);
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            ASSERT_EQ(screen_pixel(x, y), 15) << "pixel (" << x << ", " << y << ")";
+    EXPECT_EQ(first_difference(screen_of(15), screen_copy()), "");
 }
 
 TEST_F(gfx_fill, a_second_fill_of_a_filled_region_in_another_colour_refills_it) {

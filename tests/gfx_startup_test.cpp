@@ -66,43 +66,42 @@ TEST_F(gfx_startup, initgraph_leaves_every_setting_at_its_default) {
     EXPECT_EQ(textwidth("abc"), 24);
 }
 
-TEST_F(gfx_startup, an_adapter_without_a_registered_driver_fails_naming_its_file) {
-    headless_set_adapter(ibm8514_driver_number);
-    std::int16_t driver = 0;
-    std::int16_t mode = 0;
-    EXPECT_EQ(start(&driver, &mode), gr_file_not_found);
-    EXPECT_EQ(std::string(grapherrormsg(gr_file_not_found)),
-              "Device driver file not found (IBM8514.BGI)");
-    EXPECT_FALSE(headless_screen_is_open());
-}
-
-TEST_F(gfx_startup, hercules_names_its_own_file) {
-    headless_set_adapter(hercules_driver_number);
-    std::int16_t driver = 0;
-    std::int16_t mode = 0;
-    EXPECT_EQ(start(&driver, &mode), gr_file_not_found);
-    EXPECT_EQ(std::string(grapherrormsg(gr_file_not_found)),
-              "Device driver file not found (HERC.BGI)");
-}
-
-TEST_F(gfx_startup, ega_starts_with_the_ega_vga_driver_and_reports_it) {
-    headless_set_adapter(ega_driver_number);
-    std::int16_t driver = 0;
-    std::int16_t mode = 0;
-    EXPECT_EQ(start(&driver, &mode), gr_ok);
-    EXPECT_EQ(driver, ega_driver_number);
-    EXPECT_EQ(mode, 1);
-    EXPECT_TRUE(headless_screen_is_open());
-    restorecrtmode();
-    EXPECT_FALSE(headless_screen_is_open());
-}
-
-TEST_F(gfx_startup, cga_starts_with_the_cga_driver) {
-    headless_set_adapter(cga_driver_number);
-    std::int16_t driver = 0;
-    std::int16_t mode = 0;
-    EXPECT_EQ(start(&driver, &mode), gr_ok);
-    EXPECT_EQ(driver, cga_driver_number);
+// What autodetection makes of each adapter, with only the CGA and EGA/VGA drivers registered.
+TEST_F(gfx_startup, each_adapter_starts_with_its_driver_or_names_the_missing_file) {
+    struct adapter_case {
+        const char* what;
+        std::int16_t adapter;
+        std::int16_t result, driver, mode;
+        const char* message;  // grapherrormsg(result); nullptr when it started
+    };
+    const adapter_case cases[] = {
+        {"an IBM 8514 has no registered driver", ibm8514_driver_number, gr_file_not_found,
+         gr_file_not_found, 0, "Device driver file not found (IBM8514.BGI)"},
+        {"a Hercules card names its own file", hercules_driver_number, gr_file_not_found,
+         gr_file_not_found, 0, "Device driver file not found (HERC.BGI)"},
+        {"an EGA starts with the EGA/VGA driver and says so", ega_driver_number, gr_ok,
+         ega_driver_number, 1, nullptr},
+        {"a CGA starts with the CGA driver", cga_driver_number, gr_ok, cga_driver_number, 4, nullptr},
+    };
+    for (const adapter_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        headless_reset();
+        ASSERT_EQ(registerbgidriver(&cga_driver_image), cga_driver_number);
+        ASSERT_EQ(registerbgidriver(&egavga_driver_image), vga_driver_number);
+        headless_set_adapter(c.adapter);
+        std::int16_t driver = 0;
+        std::int16_t mode = 0;
+        EXPECT_EQ(start(&driver, &mode), c.result);
+        EXPECT_EQ(headless_screen_is_open(), c.result == gr_ok);
+        if (c.message != nullptr) {
+            EXPECT_EQ(std::string(grapherrormsg(c.result)), c.message);
+            continue;
+        }
+        EXPECT_EQ(driver, c.driver);
+        EXPECT_EQ(mode, c.mode);
+        restorecrtmode();
+        EXPECT_FALSE(headless_screen_is_open());
+    }
 }
 
 TEST_F(gfx_startup, a_host_that_cannot_open_its_screen_gives_its_own_message) {

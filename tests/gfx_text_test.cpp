@@ -54,26 +54,33 @@ void expect_bitmap_glyph(char character, int left, int top, int scale, std::uint
         }
 }
 
-TEST_F(gfx_text, default_justification_is_left_and_top) {
-    setcolor(14);
-    outtextxy(20, 40, "A");
-    expect_bitmap_glyph('A', 20, 40, 1, 14);
-}
-
-TEST_F(gfx_text, bitmap_glyph_at_size_2_stands_on_its_bottom_left_corner) {
-    settextjustify(0, 0);
-    settextstyle(default_font, 0, 2);
-    setcolor(14);
-    outtextxy(20, 40, "g");
-    expect_bitmap_glyph('g', 20, 25, 2, 14);
-}
-
-TEST_F(gfx_text, bitmap_size_0_is_size_1) {
-    settextjustify(0, 0);
-    settextstyle(default_font, 0, 0);
-    setcolor(3);
-    outtextxy(9, 17, "Q");
-    expect_bitmap_glyph('Q', 9, 10, 1, 3);
+// Where one bitmap glyph lands: top-left justified by default; left-bottom justified it stands
+// on its bottom-left corner, s-fold at size s, size 0 as size 1.
+TEST_F(gfx_text, a_bitmap_glyph_covers_exactly_its_cell) {
+    struct glyph_case {
+        const char* what;
+        bool bottom_justified;
+        std::int16_t size;
+        char character;
+        std::int16_t x, y;
+        std::uint8_t colour;
+        int top, scale;  // of the glyph's cell
+    };
+    const glyph_case cases[] = {
+        {"default justification: left and top", false, 1, 'A', 20, 40, 14, 40, 1},
+        {"size 2 stands on its bottom-left corner", true, 2, 'g', 20, 40, 14, 25, 2},
+        {"size 0 is size 1", true, 0, 'Q', 9, 17, 3, 10, 1},
+    };
+    for (const glyph_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(start_bare_graphics(), gr_ok);
+        if (c.bottom_justified) settextjustify(left_text, bottom_text);
+        if (c.size != 1) settextstyle(default_font, horizontal_direction, c.size);
+        setcolor(c.colour);
+        const char text[2] = {c.character, '\0'};
+        outtextxy(c.x, c.y, text);
+        expect_bitmap_glyph(c.character, c.x, c.top, c.scale, c.colour);
+    }
 }
 
 TEST_F(gfx_text, bitmap_text_is_relative_to_the_viewport_and_clipped_to_it) {

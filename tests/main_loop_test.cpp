@@ -75,12 +75,8 @@ TEST_F(click_loop, a_click_runs_at_most_one_command) {
     EXPECT_EQ(fill_colour, 0);
     EXPECT_EQ(fill_patterned, 0);
     EXPECT_EQ(click_ticks(), 4);
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            if (x < 20 || x > 60 || y < 85 || y > 95) {
-                ASSERT_EQ(screen_pixel(x, y), pixel_of(at_start, x, y))
-                    << "(" << x << ", " << y << "): a window is open, STORY's perhaps";
-            }
+    EXPECT_EQ(first_difference_outside(at_start, screen_copy(), {20, 85, 60, 95}), "")
+        << "a window is open, STORY's perhaps";
 }
 
 TEST_F(click_loop, start_up_leaves_the_initial_state) {

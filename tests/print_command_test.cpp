@@ -46,7 +46,7 @@ box colour_box(int colour, int left, int top, int right, int bottom) {
 
 // ----- The menu ---------------------------------------------------------------------------------
 
-TEST(PrintCommandTest, TheMenuShowsFourGreyBarsWithCentredLabels) {
+TEST(print_command, the_menu_shows_four_grey_bars_with_centred_labels) {
     start_print_test("print_menu");
     const screen_image before = screen_copy();
     script_checkpoint([] {
@@ -97,7 +97,7 @@ TEST(PrintCommandTest, TheMenuShowsFourGreyBarsWithCentredLabels) {
     EXPECT_EQ(heap_blocks_in_use(), 0u);
 }
 
-TEST(PrintCommandTest, ExitSendsNothingAndReadsNoStatus) {
+TEST(print_command, exit_sends_nothing_and_reads_no_status) {
     start_print_test("print_exit");
     script_click(bar_left, exit_top);
     EXPECT_EQ(run_until_idle([] { print_picture(); }), -2);
@@ -106,7 +106,7 @@ TEST(PrintCommandTest, ExitSendsNothingAndReadsNoStatus) {
     EXPECT_EQ(mouse_cursor_level(), 0);
 }
 
-TEST(PrintCommandTest, OnlyTheBarsAnswerTheirEdgesIncluded) {
+TEST(print_command, only_the_bars_answer_their_edges_included) {
     struct edge_case {
         screen_point click;
         std::int16_t result;
@@ -160,7 +160,7 @@ TEST(PrintCommandTest, OnlyTheBarsAnswerTheirEdgesIncluded) {
 // ----- A good printer
 // -----------------------------------------------------------------------------
 
-TEST(PrintCommandTest, WithAGoodStatusTheStatusIsReadTwiceThenThePageGoesOut) {
+TEST(print_command, with_a_good_status_the_status_is_read_twice_then_the_page_goes_out) {
     const std::int16_t bar_tops[] = {epson_top, ibm_top, laserjet_top};
     for (std::int16_t kind : {printer_epson, printer_ibm, printer_laserjet}) {
         start_print_test("print_good");
@@ -208,7 +208,7 @@ void expect_error_window() {
     EXPECT_EQ(screen_pixel(514, 275), 12) << "red frame";
 }
 
-TEST(PrintCommandTest, EscInTheErrorWindowGivesUpWithNothingSent) {
+TEST(print_command, esc_in_the_error_window_gives_up_with_nothing_sent) {
     start_print_test("print_error_esc");
     const screen_image before = screen_copy();
     virtual_printer_force_error(true);
@@ -226,7 +226,7 @@ TEST(PrintCommandTest, EscInTheErrorWindowGivesUpWithNothingSent) {
     EXPECT_EQ(heap_blocks_in_use(), 0u);
 }
 
-TEST(PrintCommandTest, EnterWithTheErrorStillThereEndsQuietlyWithoutASecondWindow) {
+TEST(print_command, enter_with_the_error_still_there_ends_quietly_without_a_second_window) {
     start_print_test("print_error_enter");
     const screen_image before = screen_copy();
     virtual_printer_force_error(true);
@@ -240,7 +240,7 @@ TEST(PrintCommandTest, EnterWithTheErrorStillThereEndsQuietlyWithoutASecondWindo
     EXPECT_EQ(mouse_cursor_level(), 0);
 }
 
-TEST(PrintCommandTest, EnterAfterTheErrorIsMendedPrintsThePage) {
+TEST(print_command, enter_after_the_error_is_mended_prints_the_page) {
     start_print_test("print_error_mended");
     virtual_printer_force_error(true);
     script_click(300, ibm_top + 10);
@@ -255,7 +255,7 @@ TEST(PrintCommandTest, EnterAfterTheErrorIsMendedPrintsThePage) {
 // ----- From the toolbar
 // ---------------------------------------------------------------------------
 
-TEST(PrintCommandTest, PrintFromTheToolbarOfTheWholeProgram) {
+TEST(print_command, print_from_the_toolbar_of_the_whole_program) {
     enter_scratch_folder("print_whole_program");
     provide_title_sound();
     headless_reset();

@@ -88,7 +88,7 @@ struct begin_case {
     std::string header;  // bytes 1..N of printer_header
 };
 
-TEST(PrinterBeginTest, SendsTheStartSequenceAndBuildsTheHeader) {
+TEST(printer_begin, sends_the_start_sequence_and_builds_the_header) {
     const begin_case cases[] = {
         {printer_epson, 1120, "\x1B\x33\x18\r\n", std::string("\x1B*\x27\x60\x04", 5)},
         {printer_epson, 300, "\x1B\x33\x18\r\n", std::string("\x1B*\x27\x2C\x01", 5)},
@@ -121,7 +121,7 @@ TEST(PrinterBeginTest, SendsTheStartSequenceAndBuildsTheHeader) {
     }
 }
 
-TEST(PrinterBeginTest, AnUnknownKindSendsNothingAndKeepsTheHeader) {
+TEST(printer_begin, an_unknown_kind_sends_nothing_and_keeps_the_header) {
     start_blank_canvas("print_begin_unknown");
     printer_begin(printer_laserjet, 560);
     const std::vector<std::uint8_t> header(printer_header,
@@ -134,7 +134,7 @@ TEST(PrinterBeginTest, AnUnknownKindSendsNothingAndKeepsTheHeader) {
               header);
 }
 
-TEST(PrinterBeginTest, EndOfRasterIsEscStarRB) {
+TEST(printer_begin, end_of_raster_is_esc_star_rb) {
     start_blank_canvas("print_end_raster");
     printer_end_raster();
     EXPECT_EQ(received_text(), "\x1B*rB");
@@ -142,7 +142,7 @@ TEST(PrinterBeginTest, EndOfRasterIsEscStarRB) {
 
 // ----- Whole pages ---------------------------------------------------------------------------
 
-TEST(PrintPageTest, BlankCanvasGivesAWholePageOfZeroDataThenTheStoryAndTheFormFeed) {
+TEST(print_page, blank_canvas_gives_a_whole_page_of_zero_data_then_the_story_and_the_form_feed) {
     for (std::int16_t kind : all_kinds) {
         start_blank_canvas("print_blank");
         set_story("");
@@ -177,7 +177,7 @@ TEST(PrintPageTest, BlankCanvasGivesAWholePageOfZeroDataThenTheStoryAndTheFormFe
     }
 }
 
-TEST(PrintPageTest, LopsidedCanvasGivesExactlyTheDitheredBytes) {
+TEST(print_page, lopsided_canvas_gives_exactly_the_dithered_bytes) {
     for (std::int16_t kind : all_kinds) {
         start_blank_canvas("print_lopsided");
         draw_lopsided_canvas();
@@ -195,7 +195,7 @@ TEST(PrintPageTest, LopsidedCanvasGivesExactlyTheDitheredBytes) {
     }
 }
 
-TEST(PrintPageTest, TheCanvasIsOnlyReadNeverChanged) {
+TEST(print_page, the_canvas_is_only_read_never_changed) {
     start_blank_canvas("print_canvas_unchanged");
     draw_lopsided_canvas();
     const screen_image before = screen_copy();
@@ -206,7 +206,7 @@ TEST(PrintPageTest, TheCanvasIsOnlyReadNeverChanged) {
 
 // ----- The dither -----------------------------------------------------------------------------
 
-TEST(PrintPageTest, ColourCPrintsAt15MinusCOfEvery16PositionsInTheBayerOrder) {
+TEST(print_page, colour_c_prints_at_15_minus_c_of_every_16_positions_in_the_bayer_order) {
     for (std::int16_t kind : all_kinds) {
         for (std::int16_t colour = 0; colour < 16; ++colour) {
             start_blank_canvas("print_dither");
@@ -236,7 +236,7 @@ TEST(PrintPageTest, ColourCPrintsAt15MinusCOfEvery16PositionsInTheBayerOrder) {
     }
 }
 
-TEST(PrintPageTest, TheSameColourAtXAndXPlus4PrintsTheSameDots) {
+TEST(print_page, the_same_colour_at_x_and_x_plus_4_prints_the_same_dots) {
     for (std::int16_t kind : all_kinds) {
         start_blank_canvas("print_period");
         draw_lopsided_canvas();
@@ -253,7 +253,7 @@ TEST(PrintPageTest, TheSameColourAtXAndXPlus4PrintsTheSameDots) {
     }
 }
 
-TEST(PrintPageTest, EachColumnGoesOutTwiceOnThe24PinKinds) {
+TEST(print_page, each_column_goes_out_twice_on_the_24_pin_kinds) {
     for (std::int16_t kind : {printer_epson, printer_ibm}) {
         start_blank_canvas("print_columns_twice");
         draw_lopsided_canvas();
@@ -272,7 +272,7 @@ TEST(PrintPageTest, EachColumnGoesOutTwiceOnThe24PinKinds) {
 
 // ----- Esc and other keys ---------------------------------------------------------------------
 
-TEST(PrintPageTest, EscBeforePrintingStopsBeforeTheFirstBandOrRow) {
+TEST(print_page, esc_before_printing_stops_before_the_first_band_or_row) {
     for (std::int16_t kind : all_kinds) {
         start_blank_canvas("print_esc_first");
         draw_lopsided_canvas();
@@ -286,7 +286,7 @@ TEST(PrintPageTest, EscBeforePrintingStopsBeforeTheFirstBandOrRow) {
     }
 }
 
-TEST(PrintPageTest, EscDuringTheRasterStopsAtTheNextBandOrRow) {
+TEST(print_page, esc_during_the_raster_stops_at_the_next_band_or_row) {
     for (std::int16_t kind : all_kinds) {
         start_blank_canvas("print_esc_middle");
         draw_lopsided_canvas();
@@ -306,7 +306,7 @@ TEST(PrintPageTest, EscDuringTheRasterStopsAtTheNextBandOrRow) {
     }
 }
 
-TEST(PrintPageTest, OtherKeysAreReadAndDroppedOnePerBandOrRow) {
+TEST(print_page, other_keys_are_read_and_dropped_one_per_band_or_row) {
     for (std::int16_t kind : all_kinds) {
         start_blank_canvas("print_other_keys");
         draw_lopsided_canvas();
@@ -330,7 +330,7 @@ struct story_case {
     std::string trailer;
 };
 
-TEST(PrintPageTest, TheStoryPrintsInLinesOf38Characters) {
+TEST(print_page, the_story_prints_in_lines_of_38_characters) {
     const std::string line1 = letters(38);
     const std::string line2 = letters(38, 'A');
     const story_case cases[] = {
@@ -353,7 +353,7 @@ TEST(PrintPageTest, TheStoryPrintsInLinesOf38Characters) {
     }
 }
 
-TEST(PrintPageTest, AtMost303CharactersPrintEvenWithoutATerminator) {
+TEST(print_page, at_most_303_characters_print_even_without_a_terminator) {
     start_blank_canvas("print_story_full");
     // Every one of the 304 bytes is a character; the last one must never be read.
     for (int i = 0; i < story_capacity; ++i) story_text[i] = static_cast<char>('a' + i % 26);
@@ -367,7 +367,7 @@ TEST(PrintPageTest, AtMost303CharactersPrintEvenWithoutATerminator) {
     EXPECT_EQ(received_text().find('#'), std::string::npos);
 }
 
-TEST(PrintPageTest, UnknownKindSendsNothing) {
+TEST(print_page, unknown_kind_sends_nothing) {
     start_blank_canvas("print_unknown_kind");
     print_page(3);
     print_page(printer_menu_exit);

@@ -62,7 +62,7 @@ void expect_page_is_the_dithered_canvas(std::int16_t kind, const virtual_printer
 
 // ----- The decoded page -------------------------------------------------------------------------
 
-TEST(VirtualPrinterTest, DecodesEachKindIntoTheDitheredCanvasWithTheStoryUnderIt) {
+TEST(virtual_printer, decodes_each_kind_into_the_dithered_canvas_with_the_story_under_it) {
     const std::string story = "A small red dinosaur walked to the sea and found a shell.";
     for (std::int16_t kind : all_kinds) {
         start_blank_canvas("printer_decode");
@@ -98,7 +98,7 @@ TEST(VirtualPrinterTest, DecodesEachKindIntoTheDitheredCanvasWithTheStoryUnderIt
     }
 }
 
-TEST(VirtualPrinterTest, AComposedPictureComesOutDotForDotOnEveryKind) {
+TEST(virtual_printer, a_composed_picture_comes_out_dot_for_dot_on_every_kind) {
     for (std::int16_t kind : all_kinds) {
         start_blank_canvas("printer_composed");
         // A scene as a child makes it: the first background, the tyrannosaur placed opaque over
@@ -140,7 +140,7 @@ TEST(VirtualPrinterTest, AComposedPictureComesOutDotForDotOnEveryKind) {
     }
 }
 
-TEST(VirtualPrinterTest, TextAndGraphicsFromBothChannelsLandInTheOrderSent) {
+TEST(virtual_printer, text_and_graphics_from_both_channels_land_in_the_order_sent) {
     start_blank_canvas("printer_order");
     send("\x1B\x33\x18");
     printer_stream_write("AB", 2);
@@ -164,7 +164,7 @@ TEST(VirtualPrinterTest, TextAndGraphicsFromBothChannelsLandInTheOrderSent) {
     EXPECT_EQ(virtual_printer_dot(page, 17, 24), 0);
 }
 
-TEST(VirtualPrinterTest, PclRowsStartAtTheCursorAndStepDownOneDotEach) {
+TEST(virtual_printer, pcl_rows_start_at_the_cursor_and_step_down_one_dot_each) {
     start_blank_canvas("printer_pcl");
     // Three characters move the cursor 3/10 inch: at 75 dpi the raster starts 22.5 dots in.
     send("abc\x1B*t75R\x1B*r1A\x1B*b2W\x81\x01\x1B*b1W\xC0\x1B*rB\f");
@@ -184,7 +184,7 @@ TEST(VirtualPrinterTest, PclRowsStartAtTheCursorAndStepDownOneDotEach) {
 // ----- printer.prn
 // --------------------------------------------------------------------------------
 
-TEST(VirtualPrinterTest, PrinterPrnHoldsEveryByteOfBothChannelsAppendedAtTheFormFeed) {
+TEST(virtual_printer, printer_prn_holds_every_byte_of_both_channels_appended_at_the_form_feed) {
     start_blank_canvas("printer_raw");
     draw_lopsided_canvas();
     set_story("Hello");
@@ -200,7 +200,7 @@ TEST(VirtualPrinterTest, PrinterPrnHoldsEveryByteOfBothChannelsAppendedAtTheForm
     EXPECT_EQ(received_text().size(), first.size() + laserjet_raster_bytes + 2 + 2 + 5 + 1);
 }
 
-TEST(VirtualPrinterTest, BytesWithoutAFormFeedReachPrinterPrnAtTheResetInTheirOwnFolder) {
+TEST(virtual_printer, bytes_without_a_form_feed_reach_printer_prn_at_the_reset_in_their_own_folder) {
     const std::string folder = enter_scratch_folder("printer_raw_reset");
     start_graphics();
     send("half a page");
@@ -213,7 +213,7 @@ TEST(VirtualPrinterTest, BytesWithoutAFormFeedReachPrinterPrnAtTheResetInTheirOw
 
 // ----- PDF files --------------------------------------------------------------------------------
 
-TEST(VirtualPrinterTest, EachFormFeedWritesTheNextNumberedPdf) {
+TEST(virtual_printer, each_form_feed_writes_the_next_numbered_pdf) {
     start_blank_canvas("printer_pdf_numbers");
     send("one\f");
     EXPECT_EQ(virtual_printer_last_page().pdf_file, "print-0001.pdf");
@@ -236,7 +236,7 @@ TEST(VirtualPrinterTest, EachFormFeedWritesTheNextNumberedPdf) {
 // ----- Status
 // -------------------------------------------------------------------------------------
 
-TEST(VirtualPrinterTest, ReportsReadyAndCountsStatusReads) {
+TEST(virtual_printer, reports_ready_and_counts_status_reads) {
     start_blank_canvas("printer_status");
     EXPECT_EQ(printer_service(2, 0, 0), 0x90);
     EXPECT_EQ(printer_service(0, 'x', 0), 0x90);
@@ -245,7 +245,7 @@ TEST(VirtualPrinterTest, ReportsReadyAndCountsStatusReads) {
     EXPECT_EQ(received_text(), "x");
 }
 
-TEST(VirtualPrinterTest, ForcedErrorSetsBit3) {
+TEST(virtual_printer, forced_error_sets_bit_3) {
     start_blank_canvas("printer_forced_error");
     virtual_printer_force_error(true);
     EXPECT_EQ(printer_service(2, 0, 0), 0x98);
@@ -254,7 +254,7 @@ TEST(VirtualPrinterTest, ForcedErrorSetsBit3) {
     EXPECT_EQ(printer_service(2, 0, 0), 0x90);
 }
 
-TEST(VirtualPrinterTest, APrinterPrnThatCannotBeAppendedToReportsTheIoError) {
+TEST(virtual_printer, a_printer_prn_that_cannot_be_appended_to_reports_the_io_error) {
     start_blank_canvas("printer_real_error");
     fs::create_directory("printer.prn");
     EXPECT_EQ(printer_service(2, 0, 0), 0x98);
@@ -290,14 +290,14 @@ fake_spooler install_fake_spooler(const std::string& lpstat_answer, const std::s
 
 const char* const record_lp_arguments = "printf '%s\\n' \"$@\" > lp-arguments.txt\n";
 
-TEST(VirtualPrinterTest, AResetMachineHasNoRealPrinter) {
+TEST(virtual_printer, a_reset_machine_has_no_real_printer) {
     start_blank_canvas("printer_no_spooler");
     send("page\f");
     EXPECT_EQ(virtual_printer_last_page().pdf_file, "print-0001.pdf");
     EXPECT_TRUE(fs::exists("print-0001.pdf"));
 }
 
-TEST(VirtualPrinterTest, TheDefaultPrinterGetsEachPageThroughLp) {
+TEST(virtual_printer, the_default_printer_gets_each_page_through_lp) {
     start_blank_canvas("printer_spooler");
     install_fake_spooler("scheduler is running\\nsystem default destination: Kitchen_Printer\\n",
                          record_lp_arguments);
@@ -306,7 +306,7 @@ TEST(VirtualPrinterTest, TheDefaultPrinterGetsEachPageThroughLp) {
     EXPECT_TRUE(fs::exists("print-0001.pdf"));
 }
 
-TEST(VirtualPrinterTest, APrinterNameIsNeverReadByAShell) {
+TEST(virtual_printer, a_printer_name_is_never_read_by_a_shell) {
     start_blank_canvas("printer_spooler_name");
     install_fake_spooler(
         "scheduler is running\\nsystem default destination: a;touch${IFS}shell-ran|$(touch${IFS}shell-ran)\\n",
@@ -317,7 +317,7 @@ TEST(VirtualPrinterTest, APrinterNameIsNeverReadByAShell) {
     EXPECT_FALSE(fs::exists("shell-ran"));
 }
 
-TEST(VirtualPrinterTest, WithoutADefaultPrinterThePdfIsTheOutput) {
+TEST(virtual_printer, without_a_default_printer_the_pdf_is_the_output) {
     start_blank_canvas("printer_spooler_none");
     install_fake_spooler("scheduler is running\\nno system default destination\\n",
                          record_lp_arguments);
@@ -330,7 +330,7 @@ TEST(VirtualPrinterTest, WithoutADefaultPrinterThePdfIsTheOutput) {
     EXPECT_TRUE(fs::exists("print-0002.pdf"));
 }
 
-TEST(VirtualPrinterTest, AnLpFailureIsReportedOnTheTerminalAndThePdfStays) {
+TEST(virtual_printer, an_lp_failure_is_reported_on_the_terminal_and_the_pdf_stays) {
     start_blank_canvas("printer_spooler_failure");
     install_fake_spooler("scheduler is running\\nsystem default destination: jammed\\n", "exit 1\n");
     ::testing::internal::CaptureStderr();
@@ -342,7 +342,7 @@ TEST(VirtualPrinterTest, AnLpFailureIsReportedOnTheTerminalAndThePdfStays) {
     EXPECT_EQ(printer_service(2, 0, 0), 0x90);
 }
 
-TEST(VirtualPrinterTest, AStoppedSchedulerIsReportedAndThePdfStays) {
+TEST(virtual_printer, a_stopped_scheduler_is_reported_and_the_pdf_stays) {
     start_blank_canvas("printer_spooler_stopped");
     install_fake_spooler("scheduler is not running\\n", record_lp_arguments);
     ::testing::internal::CaptureStderr();
@@ -354,7 +354,7 @@ TEST(VirtualPrinterTest, AStoppedSchedulerIsReportedAndThePdfStays) {
     EXPECT_TRUE(fs::exists("print-0001.pdf"));
 }
 
-TEST(VirtualPrinterTest, PagesGoToTheFolderTheStartUpNames) {
+TEST(virtual_printer, pages_go_to_the_folder_the_start_up_names) {
     start_blank_canvas("printer_page_folder");
     fs::create_directory("tray");
     setenv("DINOSAURS_PAGE_FOLDER", "tray", 1);
@@ -366,7 +366,7 @@ TEST(VirtualPrinterTest, PagesGoToTheFolderTheStartUpNames) {
     EXPECT_TRUE(fs::exists("printer.prn"));
 }
 
-TEST(VirtualPrinterTest, AMissingLpIsReportedToo) {
+TEST(virtual_printer, a_missing_lp_is_reported_too) {
     start_blank_canvas("printer_spooler_no_lp");
     install_fake_spooler("scheduler is running\\nsystem default destination: office\\n", "");
     virtual_printer_use_spooler((fs::current_path() / "fake-lpstat").c_str(), "/nonexistent/lp");

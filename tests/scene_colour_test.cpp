@@ -154,12 +154,8 @@ TEST_F(scene_colour, choice_closes_the_window_and_repaints_the_toolbar_swatch) {
     run_picker();
     ASSERT_EQ(fill_colour, 4);
     ASSERT_EQ(fill_patterned, 1);
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            if (x < 20 || x > 60 || y < 85 || y > 95) {
-                ASSERT_EQ(screen_pixel(x, y), pixel_of(before, x, y))
-                    << "the window left (" << x << ", " << y << ") changed";
-            }
+    EXPECT_EQ(first_difference_outside(before, screen_copy(), {20, 85, 60, 95}), "")
+        << "the window left a pixel changed beside the swatch";
     // The arrow: body x 30..60, y 86..94; head tip at x 20, y 89..91; grey around it.
     for (int y = 87; y <= 93; ++y)
         for (int x = 31; x <= 59; ++x)

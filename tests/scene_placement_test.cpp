@@ -362,12 +362,8 @@ TEST_F(scene_placement, placement_snapshots_the_area_and_draws_the_dinosaur_opaq
     for (const auto& expected : pixels)
         EXPECT_EQ(screen_pixel(expected.x, expected.y), expected.colour)
             << expected.what << " (" << expected.x << ", " << expected.y << ")";
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            if (x < 200 || x > 390 || y < 150 || y > 317) {
-                ASSERT_EQ(screen_pixel(x, y), pixel_of(before, x, y))
-                    << "outside the band, (" << x << ", " << y << ")";
-            }
+    EXPECT_EQ(first_difference_outside(before, screen_copy(), {200, 150, 390, 317}), "")
+        << "outside the band";
     // Back in copy mode: a line over colour 1 paints rather than XORs.
     setcolor(3);
     line(210, 155, 220, 155);
@@ -409,12 +405,10 @@ TEST_F(scene_placement, widest_dinosaur_moves_across_only_into_the_canvas_at_onc
         EXPECT_EQ(screen_pixel(placed.undo_left + 2, placed.undo_top + 50), 1) << "left side";
         EXPECT_EQ(screen_pixel(placed.undo_left + 100, placed.undo_top + 100), 15) << "inside";
         // The band leaves nothing behind outside the box.
-        for (int y = 0; y < screen_height; ++y)
-            for (int x = 0; x < screen_width; ++x)
-                if (x < placed.undo_left || x > right || y < placed.undo_top || y > bottom) {
-                    ASSERT_EQ(screen_pixel(x, y), pixel_of(before, x, y))
-                        << "outside the band, (" << x << ", " << y << ")";
-                }
+        EXPECT_EQ(first_difference_outside(before, screen_copy(),
+                                           {placed.undo_left, placed.undo_top, right, bottom}),
+                  "")
+            << "outside the band";
     }
 }
 
@@ -473,9 +467,7 @@ TEST_F(scene_undo, fill_parts_beyond_the_box_stay) {
     EXPECT_EQ(screen_pixel(391, 250), 5) << "just beside the box the fill stays";
     EXPECT_EQ(screen_pixel(500, 400), 5);
     EXPECT_EQ(screen_pixel(300, 318), 5) << "just below the box";
-    for (int y = 150; y <= 317; ++y)
-        for (int x = 200; x <= 390; ++x)
-            ASSERT_EQ(screen_pixel(x, y), pixel_of(before, x, y)) << "(" << x << ", " << y << ")";
+    EXPECT_EQ(first_difference_inside(before, screen_copy(), {200, 150, 390, 317}), "");
     const screen_image once = screen_copy();
     undo();
     expect_screen_is(once, "UNDO twice is UNDO once");

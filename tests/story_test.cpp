@@ -186,53 +186,57 @@ TEST_F(story_editor, the_303rd_character_ends_the_edit_at_once) {
     expect_screen_shows(letters(303), -1, "full: no cursor line in the last cell");
 }
 
-TEST_F(story_editor, backspace_at_the_start_of_a_line_takes_the_last_character_above) {
-    const std::string text = letters(39, 'A');
-    set_story(text);
-    script_extended_key(end);
-    script_extended_key(left);  // before the 39th, the first cell of line 2
-    script_key(backspace);
-    EXPECT_EQ(edit(story_text), -1);
-    const std::string shorter = text.substr(0, 37) + text[38];
-    EXPECT_EQ(story(), shorter);
-    expect_screen_shows(shorter, 37, "cursor in the last cell of line 1 (x 592)");
+// One keystroke: an ordinary key's byte, or an extended key's scan code.
+struct keystroke {
+    std::uint8_t byte, scan_code;
+};
+constexpr keystroke press(std::uint8_t byte) { return {byte, 0}; }
+constexpr keystroke press_extended(std::uint8_t scan_code) { return {0, scan_code}; }
+
+void script_keystrokes(const std::vector<keystroke>& keys) {
+    for (const keystroke& key : keys) {
+        if (key.byte != 0) script_key(key.byte);
+        else script_extended_key(key.scan_code);
+    }
 }
 
-TEST_F(story_editor, backspace_at_the_end_of_a_line_start_removes_the_last_character) {
-    const std::string text = letters(38, 'A');
-    set_story(text);
-    script_extended_key(end);
-    script_key(backspace);
-    EXPECT_EQ(edit(story_text), -1);
-    EXPECT_EQ(story(), text.substr(0, 37));
-    expect_screen_shows(text.substr(0, 37), 37, "back into line 1, its last cell blanked");
-}
-
-TEST_F(story_editor, backspace_before_the_first_character_does_nothing) {
-    set_story("Egg");
-    script_key(backspace);
-    EXPECT_EQ(edit(story_text), -1);
-    EXPECT_EQ(story(), "Egg");
-    expect_screen_shows("Egg", 0, "backspace at the start");
-}
-
-TEST_F(story_editor, delete_after_the_last_character_does_nothing) {
-    set_story("Egg");
-    script_extended_key(end);
-    script_extended_key(delete_key);
-    EXPECT_EQ(edit(story_text), -1);
-    EXPECT_EQ(story(), "Egg");
-    expect_screen_shows("Egg", 3, "delete at the end");
-}
-
-TEST_F(story_editor, delete_on_the_last_character_removes_it_from_buffer_and_screen) {
-    set_story("Eggs");
-    script_extended_key(end);
-    script_extended_key(left);
-    script_extended_key(delete_key);
-    EXPECT_EQ(edit(story_text), -1);
-    EXPECT_EQ(story(), "Egg");
-    expect_screen_shows("Egg", 3, "the s is gone");
+TEST_F(story_editor, keys_edit_the_story_and_its_cells) {
+    const std::string line = letters(38, 'A');
+    struct edit_case {
+        const char* what;
+        std::string story;
+        std::vector<keystroke> keys;
+        std::string result;
+        int cursor_cell;
+    };
+    const edit_case cases[] = {
+        {"backspace at the start of line 2 takes the last character of line 1", line + "Z",
+         {press_extended(end), press_extended(left), press(backspace)}, line.substr(0, 37) + "Z", 37},
+        {"backspace after a full line's last character blanks its cell", line,
+         {press_extended(end), press(backspace)}, line.substr(0, 37), 37},
+        {"backspace before the first character does nothing", "Egg", {press(backspace)}, "Egg", 0},
+        {"delete after the last character does nothing", "Egg",
+         {press_extended(end), press_extended(delete_key)}, "Egg", 3},
+        {"delete on the last character removes it from the buffer and the screen", "Eggs",
+         {press_extended(end), press_extended(left), press_extended(delete_key)}, "Egg", 3},
+        {"typing at the front inserts before the old text", "roar",
+         {press('B'), press('i'), press('g'), press(' ')}, "Big roar", 4},
+        {"home goes to the story's start, not the line's, and end after its last character",
+         "Once upon a time a green dinosaur ate leaves",
+         {press_extended(end), press('!'), press_extended(home), press('>')},
+         ">Once upon a time a green dinosaur ate leaves!", 1},
+    };
+    for (const edit_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open_text_area();
+        set_story(c.story);
+        script_keystrokes(c.keys);
+        EXPECT_EQ(edit(story_text), -1);
+        EXPECT_EQ(story(), c.result);
+        expect_screen_shows(c.result, c.cursor_cell, c.what);
+        headless_reset();
+        start_graphics();
+    }
 }
 
 TEST_F(story_editor, inserting_pushes_a_full_lines_last_character_down_and_delete_pulls_it_back) {
@@ -252,26 +256,6 @@ TEST_F(story_editor, inserting_pushes_a_full_lines_last_character_down_and_delet
     EXPECT_EQ(edit(story_text), -1);
     EXPECT_EQ(story(), text);
     expect_screen_shows(text, 5, "after the deletion: the cell after the new end is blank");
-}
-
-TEST_F(story_editor, insertion_at_the_front_of_an_existing_story) {
-    set_story("roar");
-    script_text("Big ");
-    EXPECT_EQ(edit(story_text), -1);
-    EXPECT_EQ(story(), "Big roar");
-    expect_screen_shows("Big roar", 4, "inserted before the old text");
-}
-
-TEST_F(story_editor, home_goes_to_the_start_of_the_story_and_end_after_its_last_character) {
-    const std::string text = "Once upon a time a green dinosaur ate leaves";
-    set_story(text);
-    script_extended_key(end);
-    script_key('!');
-    script_extended_key(home);
-    script_key('>');
-    EXPECT_EQ(edit(story_text), -1);
-    EXPECT_EQ(story(), ">" + text + "!");
-    expect_screen_shows(">" + text + "!", 1, "home went to the story's start, not the line's");
 }
 
 TEST_F(story_editor, left_and_right_move_across_line_ends) {

@@ -56,7 +56,7 @@ protected:
     void start_window_manager() {
         window_manager = start_process({.arguments = {"openbox", "--sm-disable"}, .extra_environment = {"DISPLAY=" + display}});
         ASSERT_GT(window_manager, 0);
-        for (int wait = 0; wait < 100; ++wait) {
+        for (int wait = 0; wait < 400; ++wait) {
             if (run_command("DISPLAY=" + display + " xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
                 std::string::npos)
                 return;
@@ -352,7 +352,7 @@ TEST_F(scaled_window, full_screen_without_a_window_manager_fills_the_screen_cris
     open_program();
     const window_rect before = geometry();
     xdotool("key F11");
-    for (int wait = 0; wait < 100 && geometry() != window_rect{0, 0, 1366, 768}; ++wait)
+    for (int wait = 0; wait < 400 && geometry() != window_rect{0, 0, 1366, 768}; ++wait)
         std::this_thread::sleep_for(50ms);
     ASSERT_EQ(text_of(geometry()), text_of({0, 0, 1366, 768}));
     picture_in(1366, 768);
@@ -361,7 +361,7 @@ TEST_F(scaled_window, full_screen_without_a_window_manager_fills_the_screen_cris
     expect_crisp(toolbar_frame());
     expect_exact_edges();
     xdotool("key F11");
-    for (int wait = 0; wait < 100 && geometry() != before; ++wait) std::this_thread::sleep_for(50ms);
+    for (int wait = 0; wait < 400 && geometry() != before; ++wait) std::this_thread::sleep_for(50ms);
     EXPECT_EQ(text_of(geometry()), text_of(before)) << "the window did not come back as it was";
     xdotool("mousemove --window " + window + " 1 1");
     cursor = cursor_area{0, 0};
@@ -374,9 +374,17 @@ TEST_F(scaled_window, full_screen_with_a_window_manager_fills_the_screen_crisply
     start_server(1920, 1080);
     start_window_manager();
     open_program();
+    // The window manager takes the window over in its own time: full screen is asked of it only
+    // once it has framed the window.
+    for (int wait = 0; wait < 400; ++wait) {
+        if (run_command("DISPLAY=" + display + " xprop -id " + window + " _NET_FRAME_EXTENTS").find(" = ") !=
+            std::string::npos)
+            break;
+        std::this_thread::sleep_for(50ms);
+    }
     const window_rect before = geometry();
     xdotool("key --window " + window + " alt+Return");
-    for (int wait = 0; wait < 100 && geometry() != window_rect{0, 0, 1920, 1080}; ++wait)
+    for (int wait = 0; wait < 400 && geometry() != window_rect{0, 0, 1920, 1080}; ++wait)
         std::this_thread::sleep_for(50ms);
     ASSERT_EQ(text_of(geometry()), text_of({0, 0, 1920, 1080}));
     picture_in(1920, 1080);
@@ -385,7 +393,7 @@ TEST_F(scaled_window, full_screen_with_a_window_manager_fills_the_screen_crisply
     expect_crisp(toolbar_frame());
     expect_exact_edges();
     xdotool("key --window " + window + " F11");
-    for (int wait = 0; wait < 100 && geometry() != before; ++wait) std::this_thread::sleep_for(50ms);
+    for (int wait = 0; wait < 400 && geometry() != before; ++wait) std::this_thread::sleep_for(50ms);
     EXPECT_EQ(text_of(geometry()), text_of(before)) << "the window did not come back as it was";
 }
 

@@ -44,8 +44,8 @@ bool write_ppm(const fs::path& path) {
     const std::uint32_t* palette = screen_palette();
     if (pixels == nullptr || palette == nullptr) return false;
     std::ofstream file(path, std::ios::binary);
-    file << "P6\n" << screen_width_pixels << ' ' << screen_height_pixels << "\n255\n";
-    for (int i = 0; i < screen_width_pixels * screen_height_pixels; ++i) {
+    file << "P6\n" << screen_width << ' ' << screen_height << "\n255\n";
+    for (int i = 0; i < screen_width * screen_height; ++i) {
         const std::uint32_t rgb = palette[pixels[i] & 15];
         const char bytes[3] = {static_cast<char>(rgb >> 16), static_cast<char>(rgb >> 8),
                                static_cast<char>(rgb)};

@@ -129,14 +129,43 @@ std::uint8_t pixel_of(const screen_image& screen, int x, int y) {
     return screen[static_cast<std::size_t>(y * screen_width + x)];
 }
 
-std::string first_difference(const screen_image& expected, const screen_image& actual) {
+namespace {
+
+bool inside(const pixel_box& box, int x, int y) {
+    return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+}
+
+// The first pixel, row by row, where `compared` holds and the screens differ.
+template <typename Compared>
+std::string first_difference_where(const screen_image& expected, const screen_image& actual,
+                                   Compared compared) {
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x)
-            if (pixel_of(expected, x, y) != pixel_of(actual, x, y))
+            if (compared(x, y) && pixel_of(expected, x, y) != pixel_of(actual, x, y))
                 return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
                        std::to_string(pixel_of(actual, x, y)) + ", expected " +
                        std::to_string(pixel_of(expected, x, y));
     return "";
+}
+
+}  // namespace
+
+std::string first_difference(const screen_image& expected, const screen_image& actual) {
+    return first_difference_where(expected, actual, [](int, int) { return true; });
+}
+
+std::string first_difference_inside(const screen_image& expected, const screen_image& actual,
+                                    const pixel_box& box) {
+    return first_difference_where(expected, actual, [&](int x, int y) { return inside(box, x, y); });
+}
+
+std::string first_difference_outside(const screen_image& expected, const screen_image& actual,
+                                     const pixel_box& box) {
+    return first_difference_where(expected, actual, [&](int x, int y) { return !inside(box, x, y); });
+}
+
+screen_image screen_of(std::uint8_t colour) {
+    return screen_image(static_cast<std::size_t>(screen_width) * screen_height, colour);
 }
 
 void expect_screen_is(const screen_image& expected, const std::string& when) {

@@ -61,6 +61,17 @@ std::uint8_t pixel_of(const screen_image& screen, int x, int y);
 // "" when the two screens agree; else the first pixel, row by row, that differs:
 // "pixel (x, y) is <actual>, expected <expected>".
 std::string first_difference(const screen_image& expected, const screen_image& actual);
+// A box of screen pixels, corners inclusive.
+struct pixel_box {
+    int left, top, right, bottom;
+};
+// first_difference over the pixels inside `box` only, or outside it only.
+std::string first_difference_inside(const screen_image& expected, const screen_image& actual,
+                                    const pixel_box& box);
+std::string first_difference_outside(const screen_image& expected, const screen_image& actual,
+                                     const pixel_box& box);
+// The whole screen in one colour, to compare with.
+screen_image screen_of(std::uint8_t colour);
 // Fails, led by `when`, with how many pixels of the screen differ from `expected` and the first.
 void expect_screen_is(const screen_image& expected, const std::string& when);
 // Every colour in a lopsided pattern over the whole screen (through putpixel, so in the current
