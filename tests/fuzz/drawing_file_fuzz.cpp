@@ -17,8 +17,9 @@ namespace {
 
 constexpr const char* file_name = "fuzzed.dot";
 
-// The viewport the drawing goes into: lopsided, away from every screen edge.
-constexpr std::int16_t view_left = 101, view_top = 37, view_right = 530, view_bottom = 402;
+// The viewport the drawing goes into: lopsided, away from every screen edge, and small, so that
+// most drawings cross its edges, where the clipping is, and a fill flooding all of it is cheap.
+constexpr std::int16_t view_left = 101, view_top = 37, view_right = 322, view_bottom = 180;
 constexpr std::int16_t origin_x = 60, origin_y = 45;
 
 std::int16_t coordinate_at(const std::uint8_t* file, std::size_t size, std::size_t at) {
