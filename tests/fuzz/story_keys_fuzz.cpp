@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const headless_script_end&) {
         check(false);  // the editor went on after Enter
     }
-    // A story that became full ended the editing before the last keys.
+    // Keys left when the story became full, before Enter, must not reach the next input.
     headless_clear_script_and_records();
 
     const std::string expected = model_edit(story_at_start, keys);
