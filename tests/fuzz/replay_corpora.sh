@@ -15,5 +15,9 @@ sh "$source_folder/tools/build_fuzzers.sh" "$build" >/dev/null
 for corpus in "$source_folder"/tests/fuzz/corpus/*/; do
   name=$(basename "$corpus")
   echo "== $name: $(ls "$corpus" | wc -l) inputs"
-  "$build/tests/fuzz/${name}_fuzz" -runs=0 "$corpus"
+  # libFuzzer's own exit status for a failure is 77, which would read as skipped.
+  if ! "$build/tests/fuzz/${name}_fuzz" -runs=0 "$corpus"; then
+    echo "fuzz_corpus_replay: an input of $corpus fails its checks (crash-* holds it)"
+    exit 1
+  fi
 done
