@@ -26,6 +26,11 @@ void headless_reset();
 // and the heap empty, but the script, the virtual clock and the records carry on.
 void headless_restart_program();
 
+// Between the inputs of a fuzz run on a machine started once: the script and the key buffer
+// empty, the records (tones, speaker levels, console) cleared. The screen, the clock, the heap
+// and every other device stay as the last input left them.
+void headless_clear_script_and_records();
+
 // ----- Script: actions are handed to the program in order, as it polls.
 // The pointer moves to (x, y) (clamped to the screen).
 void script_move(std::int16_t x, std::int16_t y);

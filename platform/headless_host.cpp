@@ -52,7 +52,7 @@ void push(script_action action) { script.push_back(std::move(action)); }
 // ----- Test interface -------------------------------------------------------------------------
 
 void headless_reset() {
-    script.clear();
+    headless_clear_script_and_records();
     virtual_microseconds = 0;
     idle_step_microseconds = 1000;
     pointer_x = pointer_y = 0;
@@ -61,9 +61,6 @@ void headless_reset() {
     screen_failure.clear();
     screen_open_now = false;
     heap_blocks_left = -1;
-    tones.clear();
-    levels.clear();
-    console.clear();
     frames = 0;
     machine_reset();
 }
@@ -71,6 +68,14 @@ void headless_reset() {
 void headless_restart_program() {
     screen_open_now = false;
     machine_reset();
+}
+
+void headless_clear_script_and_records() {
+    script.clear();
+    keyboard_reset_device();
+    tones.clear();
+    levels.clear();
+    console.clear();
 }
 
 void script_move(std::int16_t x, std::int16_t y) {

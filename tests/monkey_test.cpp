@@ -5,7 +5,7 @@
 // but the undo buffer.
 //
 // The short run is part of the test suite. The long run:
-//   MONKEY_ACTIONS=100000 MONKEY_SEED=7 build-asan/tests/monkey_test
+//   MONKEY_ACTIONS=1000000 MONKEY_SEED=7 build-asan/tests/monkey_test
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -17,8 +17,9 @@ namespace {
 
 constexpr const char* file_name = "fuzzed.dot";
 
-// The viewport the drawing goes into: lopsided, away from every screen edge.
-constexpr std::int16_t view_left = 101, view_top = 37, view_right = 530, view_bottom = 402;
+// The viewport the drawing goes into: lopsided, away from every screen edge, and small, so that
+// most drawings cross its edges, where the clipping is, and a fill flooding all of it is cheap.
+constexpr std::int16_t view_left = 101, view_top = 37, view_right = 322, view_bottom = 180;
 constexpr std::int16_t origin_x = 60, origin_y = 45;
 
 std::int16_t coordinate_at(const std::uint8_t* file, std::size_t size, std::size_t at) {
@@ -44,9 +45,36 @@ point expected_position(const std::uint8_t* file, std::size_t size, std::int16_t
     return position;
 }
 
+// Before each input: the viewport blank, and colours and a position other than those the
+// drawing must leave. Outside the viewport the screen is still 0, as the last input's checks
+// found it; nothing else that draw_drawing touches outlives an input.
+void prepare_screen() {
+    setviewport(view_left, view_top, view_right, view_bottom, 1);
+    setfillstyle(1, 0);
+    bar(0, 0, view_right - view_left, view_bottom - view_top);
+    setcolor(15);
+    setfillstyle(1, 15);
+    moveto(0, 0);
+}
+
+bool nothing_outside_viewport() {
+    const std::uint8_t* screen = gfx_framebuffer();
+    const auto row = [screen](int y) { return screen + y * screen_width; };
+    for (int y = 0; y < screen_height; ++y) {
+        if (y < view_top || y > view_bottom) {
+            if (!all_zero(row(y), screen_width)) return false;
+        } else if (!all_zero(row(y), view_left) ||
+                   !all_zero(row(y) + view_right + 1, screen_width - view_right - 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    open_screen();
     return make_scratch_folder("drawing_file_fuzz");
 }
 
@@ -57,11 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* file = data + 2;
     const std::size_t file_size = size - 2;
     enter_scratch_folder();
-    open_fresh_screen();
     write_input_file(file_name, file, file_size);
-
-    setviewport(view_left, view_top, view_right, view_bottom, 1);
-    moveto(0, 0);
+    prepare_screen();
     draw_drawing(origin_x, origin_y, scale_mode, 1, fill_flag, 12, file_name);
 
     const point expected = expected_position(file, file_size, scale_mode);
@@ -69,11 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(getcolor() == 1);
     check(headless_tones().empty());
     check(heap_blocks_in_use() == 0);
-    const std::uint8_t* screen = gfx_framebuffer();
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x)
-            if (x < view_left || x > view_right || y < view_top || y > view_bottom)
-                check(screen[y * screen_width + x] == 0);
+    check(nothing_outside_viewport());
     leave_scratch_folder();
     return 0;
 }

@@ -18,27 +18,44 @@ constexpr std::size_t played_samples = 10500;
 // Iterations per sample: enough for the sample times to tell apart, few enough to be quick.
 constexpr std::uint16_t loop_count = 3;
 
-// The speaker's positions as the sample rule gives them: true for out (a fall).
-std::vector<bool> expected_moves(const std::uint8_t* data, std::size_t size) {
-    std::vector<bool> moves;
+// How many times the speaker moves as the sample rule gives it.
+std::size_t expected_move_count(const std::uint8_t* data, std::size_t size) {
+    std::size_t moves = 0;
     std::int8_t previous = 0;
     for (std::size_t i = 0; i < size && i < played_samples; ++i) {
         const auto sample = static_cast<std::int8_t>(data[i]);
-        if (sample != previous) moves.push_back(sample < previous);
+        moves += sample != previous;
         previous = sample;
     }
     return moves;
 }
 
+// Whether `levels`, from `first`, are the speaker's positions as the sample rule gives them:
+// out (high) for a fall, in for a rise.
+bool levels_follow_samples(const std::vector<recorded_level>& levels, std::size_t first,
+                           const std::uint8_t* data, std::size_t size) {
+    std::size_t next = first;
+    std::int8_t previous = 0;
+    for (std::size_t i = 0; i < size && i < played_samples; ++i) {
+        const auto sample = static_cast<std::int8_t>(data[i]);
+        if (sample != previous && levels[next++].high != (sample < previous)) return false;
+        previous = sample;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    headless_reset();
     return make_scratch_folder("sound_file_fuzz");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     enter_scratch_folder();
-    headless_reset();
+    // The speaker port stays as the last input left it, which decides only the first level
+    // written (bit 1 as it was found), and the checks below leave that one to the port.
+    headless_clear_script_and_records();
     write_input_file(sound_file_name, data, size);
     const std::uint64_t start = headless_time_microseconds();
     play_sample(loop_count);
@@ -46,11 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The first level written is the port's base value going out with bit 1 as it was found;
     // the moves follow it.
-    const std::vector<bool> moves = expected_moves(data, size);
+    const std::size_t moves = expected_move_count(data, size);
     const std::vector<recorded_level>& levels = headless_speaker_levels();
-    check(levels.size() == moves.size() || levels.size() == moves.size() + 1);
-    const std::size_t first_move = levels.size() - moves.size();
-    for (std::size_t i = 0; i < moves.size(); ++i) check(levels[first_move + i].high == moves[i]);
+    check(levels.size() == moves || levels.size() == moves + 1);
+    check(levels_follow_samples(levels, levels.size() - moves, data, size));
     check(took >= played_samples * loop_count * 40 / 1000);
     check(heap_blocks_in_use() == 0);
     leave_scratch_folder();

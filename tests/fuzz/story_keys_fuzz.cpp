@@ -72,15 +72,24 @@ void open_text_area() {
     settextstyle(0, 0, 2);
 }
 
-// Kept between runs: fresh large blocks every run would cost more than the run itself.
-std::vector<std::uint8_t> shown_area, expected_area;
+constexpr int area_width = area_right - area_left + 1;
+constexpr int area_height = area_bottom - area_top + 1;
 
-void copy_area(std::vector<std::uint8_t>& pixels) {
-    pixels.clear();
-    const std::uint8_t* screen = gfx_framebuffer();
-    for (int y = area_top; y <= area_bottom; ++y)
-        pixels.insert(pixels.end(), screen + y * 640 + area_left,
-                      screen + y * 640 + area_right + 1);
+const std::uint8_t* area_row(int y) {
+    return gfx_framebuffer() + (area_top + y) * screen_width + area_left;
+}
+
+// The text area as the editor left it.
+std::uint8_t shown_area[area_height][area_width];
+
+void keep_shown_area() {
+    for (int y = 0; y < area_height; ++y) std::memcpy(shown_area[y], area_row(y), area_width);
+}
+
+bool area_shows_as_kept() {
+    for (int y = 0; y < area_height; ++y)
+        if (!same_bytes(shown_area[y], area_row(y), area_width)) return false;
+    return true;
 }
 
 void draw_freshly(const std::string& text) {
@@ -94,6 +103,11 @@ void draw_freshly(const std::string& text) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    open_screen();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
@@ -110,7 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         keys.push_back(key_of_byte(data[i]));
     keys.push_back(key{13, true});
 
-    open_fresh_screen();
     open_text_area();
     for (const key& k : keys) {
         if (k.ordinary) {
@@ -125,14 +138,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const headless_script_end&) {
         check(false);  // the editor went on after Enter
     }
+    // Keys left when the story became full, before Enter, must not reach the next input.
+    headless_clear_script_and_records();
 
     const std::string expected = model_edit(story_at_start, keys);
     const std::size_t length = strnlen(text.get(), full_length);
     check(std::string(text.get(), length) == expected);
     check(length == full_length || text[length] == '\0');
-    copy_area(shown_area);
+    check(heap_blocks_in_use() == 0);
+    keep_shown_area();
     draw_freshly(expected);
-    copy_area(expected_area);
-    check(shown_area == expected_area);
+    check(area_shows_as_kept());
     return 0;
 }
