@@ -63,8 +63,6 @@ void headless_set_mouse_present(bool present);
 void headless_fail_screen(const char* error_text);
 // The heap refuses every block after `blocks` more have been allocated; -1 lifts the limit.
 void headless_limit_heap(int blocks);
-// Virtual time passed by each idle poll, in microseconds (default 1000).
-void headless_set_idle_step(std::uint32_t microseconds);
 
 // ----- Clock script, for code that times itself against the tick count.
 // The next clock_ticks() reads return `ticks`, one per read, in order, each still costing its

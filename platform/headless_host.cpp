@@ -26,7 +26,8 @@ struct script_action {
 
 std::deque<script_action> script;
 std::uint64_t virtual_microseconds = 0;
-std::uint32_t idle_step_microseconds = 1000;
+// Virtual time that passes when the program finds the script has nothing more for it.
+constexpr std::uint32_t idle_step_microseconds = 1000;
 std::int16_t pointer_x = 0, pointer_y = 0;
 
 std::int16_t adapter = 9;
@@ -54,7 +55,6 @@ void push(script_action action) { script.push_back(std::move(action)); }
 void headless_reset() {
     headless_clear_script_and_records();
     virtual_microseconds = 0;
-    idle_step_microseconds = 1000;
     pointer_x = pointer_y = 0;
     adapter = 9;
     mouse_present = true;
@@ -154,7 +154,6 @@ void headless_set_adapter(std::int16_t driver) { adapter = driver; }
 void headless_set_mouse_present(bool present) { mouse_present = present; }
 void headless_fail_screen(const char* error_text) { screen_failure = error_text; }
 void headless_limit_heap(int blocks) { heap_blocks_left = blocks; }
-void headless_set_idle_step(std::uint32_t microseconds) { idle_step_microseconds = microseconds; }
 
 void headless_script_ticks(std::vector<std::uint32_t> ticks) { clock_script_ticks(std::move(ticks)); }
 std::uint64_t headless_clock_reads() { return clock_reads_made(); }
