@@ -28,8 +28,9 @@ std::uint16_t word_at(const std::uint8_t* bytes) {
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
+// At least a scene's bytes, with every strip header right: bytes after them are not the scene's.
 bool is_scene_file(const std::uint8_t* data, std::size_t size) {
-    if (size != scene_file_size) return false;
+    if (size < scene_file_size) return false;
     for (std::size_t strip = 0; strip < 3; ++strip) {
         const std::uint8_t* record = data + strip * scene_strip_record_size;
         if (word_at(record) != 559 || word_at(record + 2) != 159) return false;
