@@ -7,13 +7,19 @@
 //   frame                             a scene: the box edges are lines of the canvas frame
 //   path back M 10 20 L 30 40 ...     one pen stroke (it may go on over the next lines)
 //   path smile free M 5 6 Q ...       a stroke whose ends stay where they are (a smile)
+//   path outline bold M 5 6 L ...     a stroke drawn two pixels wide at full size (an outline)
 //   ellipse eye 380 60 9 8            a closed ellipse: centre, radii
 //   dot pupil 383 60 4                a solid disc of short lines, nothing to fill
+//   dot pupil 383 60 5 385 57 2       the same with a glint: a round gap at its edge
 //   fill body 200 130                 a named fill point
 //
 // Path commands, as in SVG: M x y (move, only at the start), L x y [x y ...] (lines),
 // Q cx cy x y (quadratic curve), C c1x c1y c2x c2y x y (cubic curve), Z (back to the start).
 // Lower-case l, q, c are relative to the current point. Curves are flattened into short lines.
+//
+// A bold stroke is drawn three times: as written, and once more one unit to the right and once
+// one unit lower (kept inside the box). The copies touch the stroke pixel for pixel, so they
+// enclose nothing of their own, and when the drawing is scaled down they merge into it.
 //
 // An open stroke's two ends are glued to the strokes before it: an end within `snap_distance`
 // units of an earlier stroke moves onto it, and the point becomes a vertex of that stroke too,
@@ -41,6 +47,7 @@ struct art_stroke {
     std::string name;
     std::vector<art_point> points;  // a closed stroke ends where it starts
     bool glued = true;              // false for free strokes and the rows of a dot
+    bool bold = false;
 };
 
 struct art_fill {
@@ -117,11 +124,29 @@ inline std::vector<art_point> ellipse_points(double cx, double cy, double rx, do
 }
 
 // Short horizontal strokes one unit apart: a disc of solid line colour at full size that
-// stays solid when scaled down, since the rows only merge.
-inline void append_dot(art_drawing& drawing, const std::string& name, int cx, int cy, int r) {
+// stays solid when scaled down, since the rows only merge. A glint (radius above 0) is a round
+// gap left in the disc; it must reach the disc's edge, or the white in it is enclosed.
+struct art_glint {
+    int x = 0, y = 0, r = 0;
+};
+
+inline void append_dot(art_drawing& drawing, const std::string& name, int cx, int cy, int r,
+                       art_glint glint = {}) {
+    auto half_width = [](int radius, int dy) {
+        return static_cast<int>(std::floor(std::sqrt(double(radius * radius - dy * dy)) + 0.3));
+    };
+    auto row = [&](int left, int right, int y) {
+        if (left <= right) drawing.strokes.push_back({name, {{left, y}, {right, y}}, false});
+    };
     for (int dy = -r; dy <= r; ++dy) {
-        const int half = static_cast<int>(std::floor(std::sqrt(double(r * r - dy * dy)) + 0.3));
-        drawing.strokes.push_back({name, {{cx - half, cy + dy}, {cx + half, cy + dy}}, false});
+        const int half = half_width(r, dy), y = cy + dy;
+        if (glint.r <= 0 || std::abs(y - glint.y) > glint.r) {
+            row(cx - half, cx + half, y);
+            continue;
+        }
+        const int gap = half_width(glint.r, y - glint.y);
+        row(cx - half, std::min(cx + half, glint.x - gap - 1), y);
+        row(std::max(cx - half, glint.x + gap + 1), cx + half, y);
     }
 }
 
@@ -204,6 +229,21 @@ inline void glue_stroke_ends(art_drawing& drawing) {
     }
 }
 
+// The two shifted copies of every bold stroke, after the strokes (they glue nothing).
+inline void add_bold_copies(art_drawing& drawing) {
+    const std::size_t count = drawing.strokes.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        if (!drawing.strokes[index].bold) continue;
+        for (const art_point shift : {art_point{1, 0}, art_point{0, 1}}) {
+            art_stroke copy{drawing.strokes[index].name, {}, false, false};
+            for (const art_point p : drawing.strokes[index].points)
+                copy.points.push_back({std::min(p.x + shift.x, drawing.right),
+                                       std::min(p.y + shift.y, drawing.bottom)});
+            drawing.strokes.push_back(copy);
+        }
+    }
+}
+
 }  // namespace art_detail
 
 // Reads a picture source. False, with a message naming the line, on any mistake.
@@ -245,8 +285,9 @@ inline bool parse_art(const std::string& text, art_drawing& drawing, std::string
                 stroke = &drawing.strokes.back();
                 const auto mark = words.tellg();
                 std::string option;
-                if (words >> option && option == "free") {
-                    stroke->glued = false;
+                if (words >> option && (option == "free" || option == "bold")) {
+                    if (option == "free") stroke->glued = false;
+                    else stroke->bold = true;
                 } else {
                     words.clear();
                     words.seekg(mark);
@@ -257,8 +298,19 @@ inline bool parse_art(const std::string& text, art_drawing& drawing, std::string
                 if (!(words >> name) || !number(cx) || !number(cy) || !number(rx) ||
                     (word == "ellipse" && !number(ry)))
                     return fail(word + " needs a name, a centre and radii");
+                art_glint glint;
+                if (word == "dot") {
+                    const auto mark = words.tellg();
+                    double gx, gy, gr;
+                    if (number(gx) && number(gy) && number(gr)) {
+                        glint = {int(gx), int(gy), int(gr)};
+                    } else {
+                        words.clear();
+                        words.seekg(mark);
+                    }
+                }
                 if (word == "ellipse") drawing.strokes.push_back({name, ellipse_points(cx, cy, rx, ry)});
-                else append_dot(drawing, name, int(cx), int(cy), int(rx));
+                else append_dot(drawing, name, int(cx), int(cy), int(rx), glint);
                 stroke = nullptr;
             } else if (word == "fill") {
                 std::string name;
@@ -323,6 +375,7 @@ inline bool parse_art(const std::string& text, art_drawing& drawing, std::string
     }
     if (!have_box) return fail("no box");
     glue_stroke_ends(drawing);
+    add_bold_copies(drawing);
     for (const auto& s : drawing.strokes)
         for (const auto& p : s.points)
             if (p.x < drawing.left || p.x > drawing.right || p.y < drawing.top || p.y > drawing.bottom)
