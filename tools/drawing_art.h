@@ -162,8 +162,9 @@ inline real_point nearest_on_segment(art_point a, art_point b, art_point p, doub
 }
 
 // Moves the end `end` of stroke `index` onto the nearest earlier stroke (or the frame) when one
-// is near enough; returns false when nothing is.
-inline bool glue_end(art_drawing& drawing, std::size_t index, art_point& end) {
+// is near enough, and gives the direction of what it landed on in `along`; returns false when
+// nothing is near.
+inline bool glue_end(art_drawing& drawing, std::size_t index, art_point& end, real_point& along) {
     double best = snap_distance + 1e-9;
     std::size_t best_stroke = 0, best_segment = 0;
     real_point best_point{};
@@ -193,6 +194,7 @@ inline bool glue_end(art_drawing& drawing, std::size_t index, art_point& end) {
                 best_stroke = drawing.strokes.size();
                 best_point = vertical ? real_point{double(edges[e]), double(end.y)}
                                       : real_point{double(end.x), double(edges[e])};
+                along = vertical ? real_point{0, 1} : real_point{1, 0};
             }
         }
     }
@@ -203,13 +205,57 @@ inline bool glue_end(art_drawing& drawing, std::size_t index, art_point& end) {
     }
     auto& points = drawing.strokes[best_stroke].points;
     const art_point a = points[best_segment], b = points[best_segment + 1];
+    along = {double(b.x - a.x), double(b.y - a.y)};
     art_point q = rounded(best_point);
-    // Glue to a vertex already there when the nearest point is next to one.
-    if (std::hypot(q.x - a.x, q.y - a.y) <= 1.5) q = a;
-    else if (std::hypot(q.x - b.x, q.y - b.y) <= 1.5) q = b;
-    else points.insert(points.begin() + static_cast<std::ptrdiff_t>(best_segment) + 1, q);
+    // Glue to a vertex already there when the nearest point is next to one. At a corner of the
+    // stroke there is no one direction to meet square on.
+    std::size_t vertex = points.size();
+    if (std::hypot(q.x - a.x, q.y - a.y) <= 1.5) vertex = best_segment;
+    else if (std::hypot(q.x - b.x, q.y - b.y) <= 1.5) vertex = best_segment + 1;
+    if (vertex < points.size()) {
+        q = points[vertex];
+        if (vertex > 0 && vertex + 1 < points.size()) {
+            const art_point before = points[vertex - 1], after = points[vertex + 1];
+            const double ax = q.x - before.x, ay = q.y - before.y, bx = after.x - q.x, by = after.y - q.y;
+            const double straight = (ax * bx + ay * by) / (std::hypot(ax, ay) * std::hypot(bx, by));
+            if (straight < 0.85) along = {0, 0};  // it turns by more than about 30 degrees
+        }
+    } else {
+        points.insert(points.begin() + static_cast<std::ptrdiff_t>(best_segment) + 1, q);
+    }
     end = q;
     return true;
+}
+
+// An end that meets what it is glued to at a narrow angle is bent over its last few units to
+// meet it square on, so that no corner between the two strokes is narrow enough to enclose a
+// pixel.
+constexpr double square_length = 4.0;
+constexpr double square_sine = 0.85;  // bend when the strokes meet at less than about 58 degrees
+
+inline void square_end(std::vector<art_point>& points, bool at_start, real_point along) {
+    const double along_length = std::hypot(along.x, along.y);
+    if (along_length == 0) return;
+    if (!at_start) std::reverse(points.begin(), points.end());
+    const art_point end = points.front();
+    auto distance_from_end = [&](art_point p) { return std::hypot(p.x - end.x, p.y - end.y); };
+    // The stroke's direction away from the end, seen from far enough along it.
+    std::size_t next = 1;
+    while (next + 1 < points.size() && distance_from_end(points[next]) < 2 * square_length) ++next;
+    const double vx = points[next].x - end.x, vy = points[next].y - end.y;
+    const double length = std::hypot(vx, vy);
+    const double tx = along.x / along_length, ty = along.y / along_length;
+    if (length >= 2 * square_length && std::abs(vx * ty - vy * tx) / length < square_sine) {
+        double nx = -ty, ny = tx;  // the normal on the side the stroke comes from
+        if (nx * vx + ny * vy < 0) {
+            nx = -nx;
+            ny = -ny;
+        }
+        const art_point bend = rounded({end.x + nx * square_length, end.y + ny * square_length});
+        points.erase(points.begin() + 1, points.begin() + static_cast<std::ptrdiff_t>(next));
+        points.insert(points.begin() + 1, bend);
+    }
+    if (!at_start) std::reverse(points.begin(), points.end());
 }
 
 inline void glue_stroke_ends(art_drawing& drawing) {
@@ -219,11 +265,14 @@ inline void glue_stroke_ends(art_drawing& drawing) {
             stroke.points.front() == stroke.points.back())
             continue;
         art_point first = stroke.points.front(), last = stroke.points.back();
-        const bool first_glued = glue_end(drawing, index, first);
-        const bool last_glued = glue_end(drawing, index, last);
+        real_point first_along{}, last_along{};
+        const bool first_glued = glue_end(drawing, index, first, first_along);
+        const bool last_glued = glue_end(drawing, index, last, last_along);
         auto& points = drawing.strokes[index].points;
         points.front() = first;
         points.back() = last;
+        if (first_glued) square_end(points, true, first_along);
+        if (last_glued) square_end(points, false, last_along);
         if (!first_glued) drawing.loose_ends.push_back(drawing.strokes[index].name + "(start)");
         if (!last_glued) drawing.loose_ends.push_back(drawing.strokes[index].name + "(end)");
     }
