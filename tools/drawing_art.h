@@ -258,6 +258,32 @@ inline void square_end(std::vector<art_point>& points, bool at_start, real_point
     if (!at_start) std::reverse(points.begin(), points.end());
 }
 
+// Where a stroke ends on another, a pixel in the narrower corner between them can be shut in by
+// the two lines' last steps. A small solid square over the joint, reaching into that corner,
+// leaves none: two by two units, or three by three where the strokes meet nearly square on and
+// either corner may be the narrower one. `away` is the ending stroke's direction from the joint,
+// `along` the direction of what it ends on.
+inline void plug_joint(art_drawing& drawing, art_point joint, real_point away, real_point along) {
+    const double away_length = std::hypot(away.x, away.y), along_length = std::hypot(along.x, along.y);
+    int from_x = -1, to_x = 1, from_y = -1, to_y = 1;
+    if (away_length > 0 && along_length > 0) {
+        const double ax = away.x / away_length, ay = away.y / away_length;
+        double tx = along.x / along_length, ty = along.y / along_length;
+        if (ax * tx + ay * ty < 0) {
+            tx = -tx;
+            ty = -ty;
+        }
+        if (ax * tx + ay * ty > 0.2) {  // one corner clearly narrower: plug toward it
+            const double bx = ax + tx, by = ay + ty;
+            if (std::abs(bx) >= 0.3) (bx > 0 ? from_x : to_x) = 0;
+            if (std::abs(by) >= 0.3) (by > 0 ? from_y : to_y) = 0;
+        }
+    }
+    const int left = std::max(joint.x + from_x, drawing.left), right = std::min(joint.x + to_x, drawing.right);
+    for (int y = std::max(joint.y + from_y, drawing.top); y <= std::min(joint.y + to_y, drawing.bottom); ++y)
+        drawing.strokes.push_back({"joint", {{left, y}, {right, y}}, false});
+}
+
 inline void glue_stroke_ends(art_drawing& drawing) {
     for (std::size_t index = 0; index < drawing.strokes.size(); ++index) {
         auto& stroke = drawing.strokes[index];
@@ -273,6 +299,11 @@ inline void glue_stroke_ends(art_drawing& drawing) {
         points.back() = last;
         if (first_glued) square_end(points, true, first_along);
         if (last_glued) square_end(points, false, last_along);
+        const std::size_t count = points.size();
+        const real_point first_away{double(points[1].x - first.x), double(points[1].y - first.y)};
+        const real_point last_away{double(points[count - 2].x - last.x), double(points[count - 2].y - last.y)};
+        if (first_glued) plug_joint(drawing, first, first_away, first_along);
+        if (last_glued) plug_joint(drawing, last, last_away, last_along);
         if (!first_glued) drawing.loose_ends.push_back(drawing.strokes[index].name + "(start)");
         if (!last_glued) drawing.loose_ends.push_back(drawing.strokes[index].name + "(end)");
     }
