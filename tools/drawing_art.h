@@ -297,13 +297,18 @@ inline void glue_stroke_ends(art_drawing& drawing) {
         auto& points = drawing.strokes[index].points;
         points.front() = first;
         points.back() = last;
-        if (first_glued) square_end(points, true, first_along);
-        if (last_glued) square_end(points, false, last_along);
-        const std::size_t count = points.size();
-        const real_point first_away{double(points[1].x - first.x), double(points[1].y - first.y)};
-        const real_point last_away{double(points[count - 2].x - last.x), double(points[count - 2].y - last.y)};
-        if (first_glued) plug_joint(drawing, first, first_away, first_along);
-        if (last_glued) plug_joint(drawing, last, last_away, last_along);
+        // A scene is drawn at full size only, where a pixel shut in beside a joint is a speck
+        // too small to matter; its lines are left as drawn.
+        if (!drawing.framed) {
+            if (first_glued) square_end(points, true, first_along);
+            if (last_glued) square_end(points, false, last_along);
+            const std::size_t count = points.size();
+            const real_point first_away{double(points[1].x - first.x), double(points[1].y - first.y)};
+            const real_point last_away{double(points[count - 2].x - last.x),
+                                       double(points[count - 2].y - last.y)};
+            if (first_glued) plug_joint(drawing, first, first_away, first_along);
+            if (last_glued) plug_joint(drawing, last, last_away, last_along);
+        }
         if (!first_glued) drawing.loose_ends.push_back(drawing.strokes[index].name + "(start)");
         if (!last_glued) drawing.loose_ends.push_back(drawing.strokes[index].name + "(end)");
     }
