@@ -1,6 +1,7 @@
 // The shipped drawings: each compiled drawing matches its picture source, and every drawing
 // passes the checks of the drawing linter (tools/drawing_checks.h) as the program uses it; the
 // busy-scene check itself on a small drawing with a pocket.
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -113,7 +114,8 @@ TEST(drawing_compiler, stroke_ends_are_glued_to_earlier_strokes) {
     ASSERT_TRUE(parse_art("box 0 0 100 100\npath wall M 10 10 L 90 10\npath post M 50 80 L 53 14\n",
                           drawing, error))
         << error;
-    ASSERT_EQ(drawing.strokes.size(), 2u);
+    ASSERT_GE(drawing.strokes.size(), 2u);
+    for (std::size_t i = 2; i < drawing.strokes.size(); ++i) EXPECT_EQ(drawing.strokes[i].name, "joint");
     const auto& wall = drawing.strokes[0].points;
     ASSERT_EQ(wall.size(), 3u);
     EXPECT_EQ(wall[1].x, 53);
@@ -122,6 +124,70 @@ TEST(drawing_compiler, stroke_ends_are_glued_to_earlier_strokes) {
     EXPECT_EQ(drawing.strokes[1].points.back().y, 10);
     const std::vector<std::string> loose = {"wall(start)", "wall(end)", "post(start)"};
     EXPECT_EQ(drawing.loose_ends, loose);
+}
+
+// The rows of the square plugged over a joint, as (left, y, right), in drawing order.
+std::vector<std::array<int, 3>> joint_rows(const art_drawing& drawing) {
+    std::vector<std::array<int, 3>> rows;
+    for (const auto& stroke : drawing.strokes)
+        if (stroke.name == "joint")
+            rows.push_back({stroke.points.front().x, stroke.points.front().y, stroke.points.back().x});
+    return rows;
+}
+
+// A stroke that meets another at a narrow angle bends over its last units to meet it square on,
+// and the joint gets a solid square of three by three units.
+TEST(drawing_compiler, a_stroke_meeting_another_at_a_narrow_angle_ends_square_on) {
+    art_drawing drawing;
+    std::string error;
+    ASSERT_TRUE(parse_art("box 0 0 100 100\npath wall M 10 50 L 90 50\npath slant M 20 80 L 60 52\n",
+                          drawing, error))
+        << error;
+    const auto& slant = drawing.strokes[1].points;
+    ASSERT_EQ(slant.size(), 3u);
+    EXPECT_EQ(slant[1], (art_point{60, 54}));
+    EXPECT_EQ(slant[2], (art_point{60, 50}));
+    const std::vector<std::array<int, 3>> plug = {{59, 49, 61}, {59, 50, 61}, {59, 51, 61}};
+    EXPECT_EQ(joint_rows(drawing), plug);
+}
+
+// A steep stroke keeps its course; the plug over its joint reaches only into the narrower corner.
+TEST(drawing_compiler, a_joint_is_plugged_toward_its_narrower_corner) {
+    art_drawing drawing;
+    std::string error;
+    ASSERT_TRUE(parse_art("box 0 0 100 100\npath wall M 10 50 L 90 50\npath post M 36 80 L 50 50\n",
+                          drawing, error))
+        << error;
+    EXPECT_EQ(drawing.strokes[1].points.size(), 2u);
+    const std::vector<std::array<int, 3>> plug = {{49, 50, 50}, {49, 51, 50}};
+    EXPECT_EQ(joint_rows(drawing), plug);
+}
+
+// A bold stroke is drawn again one unit to the right and one unit lower, kept inside the box.
+TEST(drawing_compiler, bold_strokes_get_two_shifted_copies) {
+    art_drawing drawing;
+    std::string error;
+    ASSERT_TRUE(parse_art("box 0 0 40 20\npath edge bold M 10 10 L 40 20\n", drawing, error)) << error;
+    ASSERT_EQ(drawing.strokes.size(), 3u);
+    EXPECT_EQ(drawing.strokes[1].points, (std::vector<art_point>{{11, 10}, {40, 20}}));
+    EXPECT_EQ(drawing.strokes[2].points, (std::vector<art_point>{{10, 11}, {40, 20}}));
+}
+
+// A pupil with a glint: the rows of the disc leave a round gap at its edge.
+TEST(drawing_compiler, a_glint_is_left_out_of_a_dot) {
+    art_drawing drawing;
+    std::string error;
+    ASSERT_TRUE(parse_art("box 0 0 40 40\ndot pupil 20 20 4 23 17 2\n", drawing, error)) << error;
+    auto covered = [&](int x, int y) {
+        for (const auto& row : drawing.strokes)
+            if (row.points.front().y == y && row.points.front().x <= x && x <= row.points.back().x)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(covered(23, 17)) << "the glint";
+    EXPECT_FALSE(covered(22, 18));
+    EXPECT_TRUE(covered(18, 17));
+    for (int x = 16; x <= 24; ++x) EXPECT_TRUE(covered(x, 20)) << "the middle row at x " << x;
 }
 
 TEST(drawing_compiler, framed_scene_ends_are_glued_to_the_frame) {

@@ -113,7 +113,7 @@ TEST(virtual_printer, a_composed_picture_comes_out_dot_for_dot_on_every_kind) {
         };
         for (const fill_case fill : {fill_case{90, 5, 13, false}, fill_case{160, 70, 14, false},
                                      fill_case{375, 285, 12, false}, fill_case{300, 240, 10, false},
-                                     fill_case{630, 300, 7, true}, fill_case{420, 60, 3, true}}) {
+                                     fill_case{620, 330, 7, true}, fill_case{420, 60, 3, true}}) {
             if (fill.checkered)
                 setfillpattern(checker, fill.colour);
             else

@@ -7,13 +7,19 @@
 //   frame                             a scene: the box edges are lines of the canvas frame
 //   path back M 10 20 L 30 40 ...     one pen stroke (it may go on over the next lines)
 //   path smile free M 5 6 Q ...       a stroke whose ends stay where they are (a smile)
+//   path outline bold M 5 6 L ...     a stroke drawn two pixels wide at full size (an outline)
 //   ellipse eye 380 60 9 8            a closed ellipse: centre, radii
 //   dot pupil 383 60 4                a solid disc of short lines, nothing to fill
+//   dot pupil 383 60 5 385 57 2       the same with a glint: a round gap at its edge
 //   fill body 200 130                 a named fill point
 //
 // Path commands, as in SVG: M x y (move, only at the start), L x y [x y ...] (lines),
 // Q cx cy x y (quadratic curve), C c1x c1y c2x c2y x y (cubic curve), Z (back to the start).
 // Lower-case l, q, c are relative to the current point. Curves are flattened into short lines.
+//
+// A bold stroke is drawn three times: as written, and once more one unit to the right and once
+// one unit lower (kept inside the box). The copies touch the stroke pixel for pixel, so they
+// enclose nothing of their own, and when the drawing is scaled down they merge into it.
 //
 // An open stroke's two ends are glued to the strokes before it: an end within `snap_distance`
 // units of an earlier stroke moves onto it, and the point becomes a vertex of that stroke too,
@@ -41,6 +47,7 @@ struct art_stroke {
     std::string name;
     std::vector<art_point> points;  // a closed stroke ends where it starts
     bool glued = true;              // false for free strokes and the rows of a dot
+    bool bold = false;
 };
 
 struct art_fill {
@@ -117,11 +124,29 @@ inline std::vector<art_point> ellipse_points(double cx, double cy, double rx, do
 }
 
 // Short horizontal strokes one unit apart: a disc of solid line colour at full size that
-// stays solid when scaled down, since the rows only merge.
-inline void append_dot(art_drawing& drawing, const std::string& name, int cx, int cy, int r) {
+// stays solid when scaled down, since the rows only merge. A glint (radius above 0) is a round
+// gap left in the disc; it must reach the disc's edge, or the white in it is enclosed.
+struct art_glint {
+    int x = 0, y = 0, r = 0;
+};
+
+inline void append_dot(art_drawing& drawing, const std::string& name, int cx, int cy, int r,
+                       art_glint glint = {}) {
+    auto half_width = [](int radius, int dy) {
+        return static_cast<int>(std::floor(std::sqrt(double(radius * radius - dy * dy)) + 0.3));
+    };
+    auto row = [&](int left, int right, int y) {
+        if (left <= right) drawing.strokes.push_back({name, {{left, y}, {right, y}}, false});
+    };
     for (int dy = -r; dy <= r; ++dy) {
-        const int half = static_cast<int>(std::floor(std::sqrt(double(r * r - dy * dy)) + 0.3));
-        drawing.strokes.push_back({name, {{cx - half, cy + dy}, {cx + half, cy + dy}}, false});
+        const int half = half_width(r, dy), y = cy + dy;
+        if (glint.r <= 0 || std::abs(y - glint.y) > glint.r) {
+            row(cx - half, cx + half, y);
+            continue;
+        }
+        const int gap = half_width(glint.r, y - glint.y);
+        row(cx - half, std::min(cx + half, glint.x - gap - 1), y);
+        row(std::max(cx - half, glint.x + gap + 1), cx + half, y);
     }
 }
 
@@ -137,8 +162,9 @@ inline real_point nearest_on_segment(art_point a, art_point b, art_point p, doub
 }
 
 // Moves the end `end` of stroke `index` onto the nearest earlier stroke (or the frame) when one
-// is near enough; returns false when nothing is.
-inline bool glue_end(art_drawing& drawing, std::size_t index, art_point& end) {
+// is near enough, and gives the direction of what it landed on in `along`; returns false when
+// nothing is near.
+inline bool glue_end(art_drawing& drawing, std::size_t index, art_point& end, real_point& along) {
     double best = snap_distance + 1e-9;
     std::size_t best_stroke = 0, best_segment = 0;
     real_point best_point{};
@@ -168,6 +194,7 @@ inline bool glue_end(art_drawing& drawing, std::size_t index, art_point& end) {
                 best_stroke = drawing.strokes.size();
                 best_point = vertical ? real_point{double(edges[e]), double(end.y)}
                                       : real_point{double(end.x), double(edges[e])};
+                along = vertical ? real_point{0, 1} : real_point{1, 0};
             }
         }
     }
@@ -178,13 +205,83 @@ inline bool glue_end(art_drawing& drawing, std::size_t index, art_point& end) {
     }
     auto& points = drawing.strokes[best_stroke].points;
     const art_point a = points[best_segment], b = points[best_segment + 1];
+    along = {double(b.x - a.x), double(b.y - a.y)};
     art_point q = rounded(best_point);
-    // Glue to a vertex already there when the nearest point is next to one.
-    if (std::hypot(q.x - a.x, q.y - a.y) <= 1.5) q = a;
-    else if (std::hypot(q.x - b.x, q.y - b.y) <= 1.5) q = b;
-    else points.insert(points.begin() + static_cast<std::ptrdiff_t>(best_segment) + 1, q);
+    // Glue to a vertex already there when the nearest point is next to one. At a corner of the
+    // stroke there is no one direction to meet square on.
+    std::size_t vertex = points.size();
+    if (std::hypot(q.x - a.x, q.y - a.y) <= 1.5) vertex = best_segment;
+    else if (std::hypot(q.x - b.x, q.y - b.y) <= 1.5) vertex = best_segment + 1;
+    if (vertex < points.size()) {
+        q = points[vertex];
+        if (vertex > 0 && vertex + 1 < points.size()) {
+            const art_point before = points[vertex - 1], after = points[vertex + 1];
+            const double ax = q.x - before.x, ay = q.y - before.y, bx = after.x - q.x, by = after.y - q.y;
+            const double straight = (ax * bx + ay * by) / (std::hypot(ax, ay) * std::hypot(bx, by));
+            if (straight < 0.85) along = {0, 0};  // it turns by more than about 30 degrees
+        }
+    } else {
+        points.insert(points.begin() + static_cast<std::ptrdiff_t>(best_segment) + 1, q);
+    }
     end = q;
     return true;
+}
+
+// An end that meets what it is glued to at a narrow angle is bent over its last few units to
+// meet it square on, so that no corner between the two strokes is narrow enough to enclose a
+// pixel.
+constexpr double square_length = 4.0;
+constexpr double square_sine = 0.85;  // bend when the strokes meet at less than about 58 degrees
+
+inline void square_end(std::vector<art_point>& points, bool at_start, real_point along) {
+    const double along_length = std::hypot(along.x, along.y);
+    if (along_length == 0) return;
+    if (!at_start) std::reverse(points.begin(), points.end());
+    const art_point end = points.front();
+    auto distance_from_end = [&](art_point p) { return std::hypot(p.x - end.x, p.y - end.y); };
+    // The stroke's direction away from the end, seen from far enough along it.
+    std::size_t next = 1;
+    while (next + 1 < points.size() && distance_from_end(points[next]) < 2 * square_length) ++next;
+    const double vx = points[next].x - end.x, vy = points[next].y - end.y;
+    const double length = std::hypot(vx, vy);
+    const double tx = along.x / along_length, ty = along.y / along_length;
+    if (length >= 2 * square_length && std::abs(vx * ty - vy * tx) / length < square_sine) {
+        double nx = -ty, ny = tx;  // the normal on the side the stroke comes from
+        if (nx * vx + ny * vy < 0) {
+            nx = -nx;
+            ny = -ny;
+        }
+        const art_point bend = rounded({end.x + nx * square_length, end.y + ny * square_length});
+        points.erase(points.begin() + 1, points.begin() + static_cast<std::ptrdiff_t>(next));
+        points.insert(points.begin() + 1, bend);
+    }
+    if (!at_start) std::reverse(points.begin(), points.end());
+}
+
+// Where a stroke ends on another, a pixel in the narrower corner between them can be shut in by
+// the two lines' last steps. A small solid square over the joint, reaching into that corner,
+// leaves none: two by two units, or three by three where the strokes meet nearly square on and
+// either corner may be the narrower one. `away` is the ending stroke's direction from the joint,
+// `along` the direction of what it ends on.
+inline void plug_joint(art_drawing& drawing, art_point joint, real_point away, real_point along) {
+    const double away_length = std::hypot(away.x, away.y), along_length = std::hypot(along.x, along.y);
+    int from_x = -1, to_x = 1, from_y = -1, to_y = 1;
+    if (away_length > 0 && along_length > 0) {
+        const double ax = away.x / away_length, ay = away.y / away_length;
+        double tx = along.x / along_length, ty = along.y / along_length;
+        if (ax * tx + ay * ty < 0) {
+            tx = -tx;
+            ty = -ty;
+        }
+        if (ax * tx + ay * ty > 0.2) {  // one corner clearly narrower: plug toward it
+            const double bx = ax + tx, by = ay + ty;
+            if (std::abs(bx) >= 0.3) (bx > 0 ? from_x : to_x) = 0;
+            if (std::abs(by) >= 0.3) (by > 0 ? from_y : to_y) = 0;
+        }
+    }
+    const int left = std::max(joint.x + from_x, drawing.left), right = std::min(joint.x + to_x, drawing.right);
+    for (int y = std::max(joint.y + from_y, drawing.top); y <= std::min(joint.y + to_y, drawing.bottom); ++y)
+        drawing.strokes.push_back({"joint", {{left, y}, {right, y}}, false});
 }
 
 inline void glue_stroke_ends(art_drawing& drawing) {
@@ -194,13 +291,41 @@ inline void glue_stroke_ends(art_drawing& drawing) {
             stroke.points.front() == stroke.points.back())
             continue;
         art_point first = stroke.points.front(), last = stroke.points.back();
-        const bool first_glued = glue_end(drawing, index, first);
-        const bool last_glued = glue_end(drawing, index, last);
+        real_point first_along{}, last_along{};
+        const bool first_glued = glue_end(drawing, index, first, first_along);
+        const bool last_glued = glue_end(drawing, index, last, last_along);
         auto& points = drawing.strokes[index].points;
         points.front() = first;
         points.back() = last;
+        // A scene is drawn at full size only, where a pixel shut in beside a joint is a speck
+        // too small to matter; its lines are left as drawn.
+        if (!drawing.framed) {
+            if (first_glued) square_end(points, true, first_along);
+            if (last_glued) square_end(points, false, last_along);
+            const std::size_t count = points.size();
+            const real_point first_away{double(points[1].x - first.x), double(points[1].y - first.y)};
+            const real_point last_away{double(points[count - 2].x - last.x),
+                                       double(points[count - 2].y - last.y)};
+            if (first_glued) plug_joint(drawing, first, first_away, first_along);
+            if (last_glued) plug_joint(drawing, last, last_away, last_along);
+        }
         if (!first_glued) drawing.loose_ends.push_back(drawing.strokes[index].name + "(start)");
         if (!last_glued) drawing.loose_ends.push_back(drawing.strokes[index].name + "(end)");
+    }
+}
+
+// The two shifted copies of every bold stroke, after the strokes (they glue nothing).
+inline void add_bold_copies(art_drawing& drawing) {
+    const std::size_t count = drawing.strokes.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        if (!drawing.strokes[index].bold) continue;
+        for (const art_point shift : {art_point{1, 0}, art_point{0, 1}}) {
+            art_stroke copy{drawing.strokes[index].name, {}, false, false};
+            for (const art_point p : drawing.strokes[index].points)
+                copy.points.push_back({std::min(p.x + shift.x, drawing.right),
+                                       std::min(p.y + shift.y, drawing.bottom)});
+            drawing.strokes.push_back(copy);
+        }
     }
 }
 
@@ -245,8 +370,9 @@ inline bool parse_art(const std::string& text, art_drawing& drawing, std::string
                 stroke = &drawing.strokes.back();
                 const auto mark = words.tellg();
                 std::string option;
-                if (words >> option && option == "free") {
-                    stroke->glued = false;
+                if (words >> option && (option == "free" || option == "bold")) {
+                    if (option == "free") stroke->glued = false;
+                    else stroke->bold = true;
                 } else {
                     words.clear();
                     words.seekg(mark);
@@ -257,8 +383,19 @@ inline bool parse_art(const std::string& text, art_drawing& drawing, std::string
                 if (!(words >> name) || !number(cx) || !number(cy) || !number(rx) ||
                     (word == "ellipse" && !number(ry)))
                     return fail(word + " needs a name, a centre and radii");
+                art_glint glint;
+                if (word == "dot") {
+                    const auto mark = words.tellg();
+                    double gx, gy, gr;
+                    if (number(gx) && number(gy) && number(gr)) {
+                        glint = {int(gx), int(gy), int(gr)};
+                    } else {
+                        words.clear();
+                        words.seekg(mark);
+                    }
+                }
                 if (word == "ellipse") drawing.strokes.push_back({name, ellipse_points(cx, cy, rx, ry)});
-                else append_dot(drawing, name, int(cx), int(cy), int(rx));
+                else append_dot(drawing, name, int(cx), int(cy), int(rx), glint);
                 stroke = nullptr;
             } else if (word == "fill") {
                 std::string name;
@@ -323,6 +460,7 @@ inline bool parse_art(const std::string& text, art_drawing& drawing, std::string
     }
     if (!have_box) return fail("no box");
     glue_stroke_ends(drawing);
+    add_bold_copies(drawing);
     for (const auto& s : drawing.strokes)
         for (const auto& p : s.points)
             if (p.x < drawing.left || p.x > drawing.right || p.y < drawing.top || p.y > drawing.bottom)

@@ -5,7 +5,9 @@
 //
 // (NAME: only these drawings, e.g. kpm03 jz01). With --regions it lists instead each region
 // of the named drawings at full size: its area, the fill point in it, and its most inward
-// point (farthest from every line), a good place for a fill point.
+// point (farthest from every line), a good place for a fill point; for a dinosaur, each fill
+// point that does not sit clear of lines in a region of its own at every scale, with the
+// nearest point that does.
 // Prints each drawing's size, region and fill point counts, then every failure and note.
 // Exit status 1 when anything failed.
 #include <cstdio>
@@ -83,6 +85,97 @@ void list_regions(const shipped_drawing& drawing, const std::string& art, const 
     }
 }
 
+// The outline of a dinosaur drawn alone at one scale, its (0, 0) at (x0, y0).
+struct scaled_outline {
+    std::int16_t scale;
+    region_map map;
+};
+
+// Where a fill point at `p` lands at this scale: its region, or -1 on a line, off the
+// drawing, outside the outline or (but at a quarter) next to a line.
+int landing_region(const scaled_outline& outline, int x0, int y0, drawing_record p) {
+    const region_map& map = outline.map;
+    const int x = x0 + scale_coordinate(p.x, outline.scale), y = y0 + scale_coordinate(p.y, outline.scale);
+    if (x <= map.left || x >= map.right || y <= map.top || y >= map.bottom) return -1;
+    const int region = map.at(x, y);
+    if (region < 0 || region == map.at(map.left, map.top)) return -1;
+    if (outline.scale != scale_mode_quarter)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (map.at(x + dx, y + dy) < 0) return -1;
+    return region;
+}
+
+// Each fill point that fails at some scale, and the nearest point within 16 units that lands
+// in a region of its own at every scale and in the same region at full size.
+void suggest_fill_points(const shipped_drawing& drawing, const std::string& art, const std::string& path) {
+    const int x0 = 84, y0 = 4;
+    std::vector<scaled_outline> outlines;
+    for (std::int16_t scale = scale_mode_quarter; scale <= scale_mode_full; ++scale) {
+        clear_screen(15);
+        draw_drawing(x0, y0, scale, 1, 0, 5, path.c_str());
+        const int w = scale_coordinate(static_cast<std::int16_t>(drawing.width), scale);
+        const int h = scale_coordinate(static_cast<std::int16_t>(drawing.height), scale);
+        outlines.push_back({scale, map_regions(x0 - 2, y0 - 2, x0 + w + 2, y0 + h + 2, 1)});
+    }
+    auto fills = fill_records(read_drawing_records(path));
+    const auto names = source_fill_names(art, drawing.name);
+    // A point is good when, at every scale, it lands in a region no other fill point lands in.
+    auto good = [&](std::size_t index, drawing_record p) {
+        for (const auto& outline : outlines) {
+            const int region = landing_region(outline, x0, y0, p);
+            if (region < 0) return false;
+            for (std::size_t other = 0; other < fills.size(); ++other)
+                if (other != index && landing_region(outline, x0, y0, fills[other]) == region) return false;
+        }
+        return true;
+    };
+    // Enclosed areas that no fill point reaches, where a scene would show through.
+    for (const auto& outline : outlines) {
+        const region_map& map = outline.map;
+        std::vector<bool> reached(map.area.size(), false);
+        reached[static_cast<std::size_t>(map.at(map.left, map.top))] = true;
+        for (const auto& fill : fills) {
+            const int x = x0 + scale_coordinate(fill.x, outline.scale), y = y0 + scale_coordinate(fill.y, outline.scale);
+            if (x > map.left && x < map.right && y > map.top && y < map.bottom && map.at(x, y) >= 0)
+                reached[static_cast<std::size_t>(map.at(x, y))] = true;
+        }
+        const int width = map.right - map.left + 1;
+        for (std::size_t region = 0; region < map.area.size(); ++region) {
+            if (reached[region]) continue;
+            int first = 0;
+            while (map.label[static_cast<std::size_t>(first)] != static_cast<int>(region)) ++first;
+            const int px = map.left + first % width - x0, py = map.top + first / width - y0;
+            // Back to drawing units, roughly.
+            const int ux = px * 20 / scale_coordinate(20, outline.scale);
+            const int uy = py * 20 / scale_coordinate(20, outline.scale);
+            std::printf("%s at %s: %d pixels unreached near %s\n", drawing.name.c_str(), scale_name(outline.scale),
+                        map.area[region], point_text(ux, uy).c_str());
+        }
+    }
+    const scaled_outline& full = outlines.back();
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        if (good(i, fills[i])) continue;
+        const int home = landing_region(full, x0, y0, fills[i]);
+        bool found = false;
+        for (int radius = 1; radius <= 16 && !found; ++radius)
+            for (int dy = -radius; dy <= radius && !found; ++dy)
+                for (int dx = -radius; dx <= radius && !found; ++dx) {
+                    if (std::max(std::abs(dx), std::abs(dy)) != radius) continue;
+                    const drawing_record q{'F', static_cast<std::int16_t>(fills[i].x + dx),
+                                           static_cast<std::int16_t>(fills[i].y + dy)};
+                    if (home >= 0 && landing_region(full, x0, y0, q) != home) continue;
+                    if (!good(i, q)) continue;
+                    std::printf("%s fill %s %s: better %s\n", drawing.name.c_str(), fill_name(names, i).c_str(),
+                                point_text(fills[i].x, fills[i].y).c_str(), point_text(q.x, q.y).c_str());
+                    found = true;
+                }
+        if (!found)
+            std::printf("%s fill %s %s: no good point within 16 units\n", drawing.name.c_str(),
+                        fill_name(names, i).c_str(), point_text(fills[i].x, fills[i].y).c_str());
+    }
+}
+
 }  // namespace
 
 int main(int argument_count, char** arguments) {
@@ -91,7 +184,11 @@ int main(int argument_count, char** arguments) {
         const std::vector<std::string> only(arguments + 4, arguments + argument_count);
         for (const auto& drawing : shipped_drawings())
             if (std::find(only.begin(), only.end(), drawing.name) != only.end())
-                list_regions(drawing, arguments[2], std::string(arguments[3]) + "/" + drawing.name + ".dot");
+            {
+                const std::string path = std::string(arguments[3]) + "/" + drawing.name + ".dot";
+                list_regions(drawing, arguments[2], path);
+                if (drawing.kind == drawing_kind::dinosaur) suggest_fill_points(drawing, arguments[2], path);
+            }
         return 0;
     }
     if (argument_count < 3) {

@@ -67,18 +67,18 @@ session_step swatch(int column, bool checkered) {
 std::vector<session_step> first_picture_session() {
     return {
         click_at(toolbar_x, animal_button_y),
-        click_at(250, 180),              // the volcano scene
-        click_at(190, 200),              // the tyrannosaur
-        click_at(500, 350),              // at half size
+        click_at(250, 180),  // the volcano scene
+        click_at(190, 200),  // the tyrannosaur
+        click_at(500, 350),  // at half size
         drag_from_to(300, 200, 400, 360, 20),
-        click_at(toolbar_x, color_button_y), swatch(5, false),   // green
-        click_at(300, 240),
-        click_at(toolbar_x, color_button_y), swatch(13, false),  // yellow
-        click_at(150, 60),
-        click_at(toolbar_x, color_button_y), swatch(1, true),    // blue, checkered
-        click_at(600, 200),
-        click_at(toolbar_x, color_button_y), swatch(9, true),    // brown, checkered
-        click_at(500, 440),
+        click_at(toolbar_x, color_button_y), swatch(5, false),  // green
+        click_at(280, 220),                                     // the tyrannosaur's body
+        click_at(toolbar_x, color_button_y), swatch(13, false), // yellow
+        click_at(150, 60),                                      // the sun
+        click_at(toolbar_x, color_button_y), swatch(1, true),   // blue, checkered
+        click_at(600, 200),                                     // the sky
+        click_at(toolbar_x, color_button_y), swatch(9, true),   // brown, checkered
+        click_at(500, 440),                                     // the lava across the plain
         click_at(toolbar_x, story_button_y),
         type_text("My dinosaur lives by the volcano."),
         press_key(13),
