@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -329,147 +330,225 @@ inline void add_bold_copies(art_drawing& drawing) {
     }
 }
 
+// ----- Reading a source: one handler per word, in a table.
+
+// What the words of one source share while it is read.
+struct art_reader {
+    art_drawing& drawing;
+    std::istringstream words;  // the rest of the current line
+    int stroke = -1;           // the path that commands continue, or -1
+    real_point current{}, start{};
+    bool have_box = false;
+    std::string error = {};  // what a handler that returned false found wrong
+};
+
+inline bool read_number(art_reader& reader, double& value) {
+    return static_cast<bool>(reader.words >> value);
+}
+
+// Reads the next word only when it is one of `options`; otherwise leaves it for the caller.
+inline std::string optional_word(art_reader& reader, std::initializer_list<const char*> options) {
+    const auto mark = reader.words.tellg();
+    std::string word;
+    if (reader.words >> word)
+        for (const char* option : options)
+            if (word == option) return word;
+    reader.words.clear();
+    reader.words.seekg(mark);
+    return "";
+}
+
+inline bool failed(art_reader& reader, const std::string& message) {
+    reader.error = message;
+    return false;
+}
+
+inline bool read_title(art_reader& reader, const std::string&) {
+    std::getline(reader.words, reader.drawing.title);
+    reader.drawing.title.erase(0, reader.drawing.title.find_first_not_of(' '));
+    return true;
+}
+
+inline bool read_box(art_reader& reader, const std::string&) {
+    art_drawing& d = reader.drawing;
+    if (!(reader.words >> d.left >> d.top >> d.right >> d.bottom))
+        return failed(reader, "box needs left top right bottom");
+    reader.have_box = true;
+    return true;
+}
+
+inline bool read_frame(art_reader& reader, const std::string&) {
+    reader.drawing.framed = true;
+    return true;
+}
+
+inline bool read_path(art_reader& reader, const std::string&) {
+    std::string name;
+    if (!(reader.words >> name)) return failed(reader, "path needs a name");
+    art_stroke stroke{name, {}};
+    const std::string option = optional_word(reader, {"free", "bold"});
+    stroke.glued = option != "free";
+    stroke.bold = option == "bold";
+    reader.drawing.strokes.push_back(stroke);
+    reader.stroke = static_cast<int>(reader.drawing.strokes.size()) - 1;
+    return true;
+}
+
+// "ellipse NAME cx cy rx ry" or "dot NAME cx cy r [gx gy gr]".
+inline bool read_shape(art_reader& reader, const std::string& word) {
+    std::string name;
+    double cx, cy, rx, ry = 0;
+    if (!(reader.words >> name) || !read_number(reader, cx) || !read_number(reader, cy) ||
+        !read_number(reader, rx) || (word == "ellipse" && !read_number(reader, ry)))
+        return failed(reader, word + " needs a name, a centre and radii");
+    reader.stroke = -1;
+    if (word == "ellipse") {
+        reader.drawing.strokes.push_back({name, ellipse_points(cx, cy, rx, ry)});
+        return true;
+    }
+    art_glint glint;
+    const auto mark = reader.words.tellg();
+    double gx, gy, gr;
+    if (read_number(reader, gx) && read_number(reader, gy) && read_number(reader, gr)) {
+        glint = {int(gx), int(gy), int(gr)};
+    } else {
+        reader.words.clear();
+        reader.words.seekg(mark);
+    }
+    append_dot(reader.drawing, name, int(cx), int(cy), int(rx), glint);
+    return true;
+}
+
+inline bool read_fill(art_reader& reader, const std::string&) {
+    std::string name;
+    double x, y;
+    if (!(reader.words >> name) || !read_number(reader, x) || !read_number(reader, y))
+        return failed(reader, "fill needs a name and a point");
+    reader.drawing.fills.push_back({name, rounded({x, y})});
+    reader.stroke = -1;
+    return true;
+}
+
+// One path command of the current path: M, L, Q, C, Z, or l, q, c, z relative to the current
+// point.
+inline bool read_path_command(art_reader& reader, const std::string& word) {
+    if (reader.stroke < 0) return failed(reader, "path command " + word + " outside a path");
+    std::vector<art_point>& points = reader.drawing.strokes[static_cast<std::size_t>(reader.stroke)].points;
+    const char command = word[0];
+    const bool relative = command >= 'a';
+    const real_point origin = reader.current;  // where relative curve points count from
+    auto read = [&](real_point& p) {
+        double x, y;
+        if (!read_number(reader, x) || !read_number(reader, y)) return false;
+        p = relative ? real_point{origin.x + x, origin.y + y} : real_point{x, y};
+        return true;
+    };
+    if (command == 'M') {
+        if (!points.empty()) return failed(reader, "M only starts a path");
+        if (!read(reader.current)) return failed(reader, "M needs x y");
+        reader.start = reader.current;
+        append_point(points, reader.current);
+        return true;
+    }
+    if (points.empty()) return failed(reader, "a path starts with M");
+    if (command == 'Z' || command == 'z') {
+        append_point(points, reader.start);
+        points.back() = points.front();
+        reader.current = reader.start;
+        return true;
+    }
+    if (command == 'L' || command == 'l') {
+        // Any number of points; each relative one counts from the one before.
+        double x, y;
+        if (!read_number(reader, x) || !read_number(reader, y)) return failed(reader, "L needs x y");
+        while (true) {
+            reader.current = relative ? real_point{reader.current.x + x, reader.current.y + y}
+                                      : real_point{x, y};
+            append_point(points, reader.current);
+            const auto mark = reader.words.tellg();
+            if (!read_number(reader, x) || !read_number(reader, y)) {
+                reader.words.clear();
+                reader.words.seekg(mark);
+                return true;
+            }
+        }
+    }
+    if (command == 'Q' || command == 'q') {
+        real_point control, end;
+        if (!read(control) || !read(end)) return failed(reader, "Q needs cx cy x y");
+        append_quadratic(points, reader.current, control, end);
+        reader.current = end;
+        return true;
+    }
+    real_point control1, control2, end;
+    if (!read(control1) || !read(control2) || !read(end))
+        return failed(reader, "C needs c1x c1y c2x c2y x y");
+    append_cubic(points, reader.current, control1, control2, end);
+    reader.current = end;
+    return true;
+}
+
+struct word_handler {
+    const char* word;
+    bool (*read)(art_reader& reader, const std::string& word);
+};
+inline constexpr word_handler word_handlers[] = {
+    {"title", read_title}, {"box", read_box},   {"frame", read_frame},     {"path", read_path},
+    {"ellipse", read_shape}, {"dot", read_shape}, {"fill", read_fill},     {"M", read_path_command},
+    {"L", read_path_command}, {"Q", read_path_command}, {"C", read_path_command},
+    {"Z", read_path_command}, {"l", read_path_command}, {"q", read_path_command},
+    {"c", read_path_command}, {"z", read_path_command},
+};
+
+inline const word_handler* handler_of(const std::string& word) {
+    for (const word_handler& handler : word_handlers)
+        if (word == handler.word) return &handler;
+    return nullptr;
+}
+
+// Every point of every stroke and every fill lies in the box; "" when they do.
+inline std::string what_leaves_the_box(const art_drawing& drawing) {
+    for (const auto& s : drawing.strokes)
+        for (const auto& p : s.points)
+            if (p.x < drawing.left || p.x > drawing.right || p.y < drawing.top || p.y > drawing.bottom)
+                return "stroke " + s.name + " leaves the box at (" + std::to_string(p.x) + ", " +
+                       std::to_string(p.y) + ")";
+    for (const auto& f : drawing.fills)
+        if (f.point.x <= drawing.left || f.point.x >= drawing.right ||
+            f.point.y <= drawing.top || f.point.y >= drawing.bottom)
+            return "fill " + f.name + " lies outside the box";
+    return "";
+}
+
 }  // namespace art_detail
 
 // Reads a picture source. False, with a message naming the line, on any mistake.
 inline bool parse_art(const std::string& text, art_drawing& drawing, std::string& error) {
     using namespace art_detail;
     drawing = art_drawing{};
+    art_reader reader{drawing, {}};
     std::istringstream lines(text);
     std::string line;
     int line_number = 0;
-    bool have_box = false;
-    art_stroke* stroke = nullptr;  // the stroke that path commands continue
-    real_point current{}, start{};
     auto fail = [&](const std::string& message) {
         error = "line " + std::to_string(line_number) + ": " + message;
         return false;
     };
     while (std::getline(lines, line)) {
         ++line_number;
-        line = line.substr(0, line.find('#'));
-        std::istringstream words(line);
+        reader.words.clear();
+        reader.words.str(line.substr(0, line.find('#')));
         std::string word;
-        auto number = [&](double& value) { return static_cast<bool>(words >> value); };
-        while (words >> word) {
-            if (word == "title") {
-                std::getline(words, drawing.title);
-                drawing.title.erase(0, drawing.title.find_first_not_of(' '));
-                break;
-            }
-            if (word == "box") {
-                if (!(words >> drawing.left >> drawing.top >> drawing.right >> drawing.bottom))
-                    return fail("box needs left top right bottom");
-                have_box = true;
-            } else if (word == "frame") {
-                drawing.framed = true;
-            } else if (word == "path") {
-                std::string name;
-                if (!(words >> name)) return fail("path needs a name");
-                drawing.strokes.push_back({name, {}});
-                stroke = &drawing.strokes.back();
-                const auto mark = words.tellg();
-                std::string option;
-                if (words >> option && (option == "free" || option == "bold")) {
-                    if (option == "free") stroke->glued = false;
-                    else stroke->bold = true;
-                } else {
-                    words.clear();
-                    words.seekg(mark);
-                }
-            } else if (word == "ellipse" || word == "dot") {
-                std::string name;
-                double cx, cy, rx, ry = 0;
-                if (!(words >> name) || !number(cx) || !number(cy) || !number(rx) ||
-                    (word == "ellipse" && !number(ry)))
-                    return fail(word + " needs a name, a centre and radii");
-                art_glint glint;
-                if (word == "dot") {
-                    const auto mark = words.tellg();
-                    double gx, gy, gr;
-                    if (number(gx) && number(gy) && number(gr)) {
-                        glint = {int(gx), int(gy), int(gr)};
-                    } else {
-                        words.clear();
-                        words.seekg(mark);
-                    }
-                }
-                if (word == "ellipse") drawing.strokes.push_back({name, ellipse_points(cx, cy, rx, ry)});
-                else append_dot(drawing, name, int(cx), int(cy), int(rx), glint);
-                stroke = nullptr;
-            } else if (word == "fill") {
-                std::string name;
-                double x, y;
-                if (!(words >> name) || !number(x) || !number(y))
-                    return fail("fill needs a name and a point");
-                drawing.fills.push_back({name, rounded({x, y})});
-                stroke = nullptr;
-            } else if (word.size() == 1 && std::string("MLQCZlqcz").find(word[0]) != std::string::npos) {
-                if (stroke == nullptr) return fail("path command " + word + " outside a path");
-                const char command = word[0];
-                const bool relative = command >= 'a';
-                const real_point origin = current;  // where relative curve points count from
-                auto read = [&](real_point& p) {
-                    double x, y;
-                    if (!number(x) || !number(y)) return false;
-                    p = relative ? real_point{origin.x + x, origin.y + y} : real_point{x, y};
-                    return true;
-                };
-                if (command == 'M') {
-                    if (!stroke->points.empty()) return fail("M only starts a path");
-                    if (!read(current)) return fail("M needs x y");
-                    start = current;
-                    append_point(stroke->points, current);
-                } else if (stroke->points.empty()) {
-                    return fail("a path starts with M");
-                } else if (command == 'Z' || command == 'z') {
-                    append_point(stroke->points, start);
-                    stroke->points.back() = stroke->points.front();
-                    current = start;
-                } else if (command == 'L' || command == 'l') {
-                    // Any number of points; each relative one counts from the one before.
-                    double x, y;
-                    if (!number(x) || !number(y)) return fail("L needs x y");
-                    while (true) {
-                        current = relative ? real_point{current.x + x, current.y + y}
-                                           : real_point{x, y};
-                        append_point(stroke->points, current);
-                        const auto mark = words.tellg();
-                        if (!number(x) || !number(y)) {
-                            words.clear();
-                            words.seekg(mark);
-                            break;
-                        }
-                    }
-                } else if (command == 'Q' || command == 'q') {
-                    real_point control, end;
-                    if (!read(control) || !read(end)) return fail("Q needs cx cy x y");
-                    append_quadratic(stroke->points, current, control, end);
-                    current = end;
-                } else {
-                    real_point control1, control2, end;
-                    if (!read(control1) || !read(control2) || !read(end))
-                        return fail("C needs c1x c1y c2x c2y x y");
-                    append_cubic(stroke->points, current, control1, control2, end);
-                    current = end;
-                }
-            } else {
-                return fail("unknown word '" + word + "'");
-            }
+        while (reader.words >> word) {
+            const word_handler* handler = handler_of(word);
+            if (handler == nullptr) return fail("unknown word '" + word + "'");
+            if (!handler->read(reader, word)) return fail(reader.error);
         }
     }
-    if (!have_box) return fail("no box");
+    if (!reader.have_box) return fail("no box");
     glue_stroke_ends(drawing);
     add_bold_copies(drawing);
-    for (const auto& s : drawing.strokes)
-        for (const auto& p : s.points)
-            if (p.x < drawing.left || p.x > drawing.right || p.y < drawing.top || p.y > drawing.bottom)
-                return fail("stroke " + s.name + " leaves the box at (" + std::to_string(p.x) +
-                            ", " + std::to_string(p.y) + ")");
-    for (const auto& f : drawing.fills)
-        if (f.point.x <= drawing.left || f.point.x >= drawing.right ||
-            f.point.y <= drawing.top || f.point.y >= drawing.bottom)
-            return fail("fill " + f.name + " lies outside the box");
+    if (const std::string outside = what_leaves_the_box(drawing); !outside.empty()) return fail(outside);
     return true;
 }
 
