@@ -3,9 +3,9 @@
 #include <iterator>
 
 #include "app/app.h"
+#include "app/app_state.h"
 #include "drawing/drawing.h"
 #include "gfx/gfx.h"
-#include "app/app_state.h"
 #include "print/print.h"
 #include "scene/scene.h"
 #include "store/store.h"

@@ -32,9 +32,9 @@ std::int16_t scale_coordinate(std::int16_t value, std::int16_t scale_mode);
 // when the file cannot be opened; the current position is the last move or line point; write
 // mode, line style and viewport are left alone.
 // The file is opened for reading only, so an installed, read-only copy draws; a file that is
-// missing or cannot be read sounds error_beep() and draws nothing. The file is read record by record up to its end marker, never beyond it, and
-// closed before returning. A coordinate cut short by the end of the file counts as -1 and its
-// record still acts.
+// missing or cannot be read sounds error_beep() and draws nothing. The file is read record by
+// record up to its end marker, never beyond it, and closed before returning. A coordinate cut
+// short by the end of the file counts as -1 and its record still acts.
 void draw_drawing(std::int16_t x0, std::int16_t y0, std::int16_t scale_mode,
                   std::int16_t line_colour, std::int16_t fill_flag, std::int16_t fill_colour,
                   const char* file_name);

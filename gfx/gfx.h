@@ -14,7 +14,6 @@
 
 #include "platform/screen_size.h"
 
-
 // The sixteen colour numbers, named for what each shows once the program has loaded its palette
 // (the library's power-on DAC shows other colours). Colour 0 fills the 0-bits of every pattern;
 // colour 1 is the outline and fill border of every drawing.

@@ -11,7 +11,6 @@
 // ---------------------------------------------------------------------------------------------
 // Display adapter and screen (used by gfx/)
 
-
 // The driver number that adapter autodetection finds: 9 (VGA) on every real host; the headless
 // host can play another adapter.
 std::int16_t adapter_driver();

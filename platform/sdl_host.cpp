@@ -30,7 +30,6 @@
 
 namespace {
 
-
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 bool graphics_mode = false;
@@ -349,11 +348,12 @@ void changed_rows(int* first, int* last) {
     *first = 0;
     *last = screen_height - 1;
     if (!picture_current) return;
-    const std::size_t row_bytes = screen_width * sizeof(std::uint32_t);
-    while (*first <= *last && std::memcmp(&composed[*first * screen_width], &shown[*first * screen_width], row_bytes) == 0)
-        ++*first;
-    while (*last >= *first && std::memcmp(&composed[*last * screen_width], &shown[*last * screen_width], row_bytes) == 0)
-        --*last;
+    const auto same_row = [](int y) {
+        return std::memcmp(&composed[y * screen_width], &shown[y * screen_width],
+                           screen_width * sizeof(std::uint32_t)) == 0;
+    };
+    while (*first <= *last && same_row(*first)) ++*first;
+    while (*last >= *first && same_row(*last)) --*last;
 }
 
 // Shows the composed frame: only the window rows that a change reaches are scaled again.
@@ -790,7 +790,6 @@ void host_wait(std::uint64_t microseconds) {
 }
 
 void host_speaker_level(std::uint64_t at, bool high) { record_speaker({at, 0, true, high}); }
-
 
 void host_speaker_tone(std::uint64_t at, std::uint32_t frequency) {
     record_speaker({at, frequency, false, false});

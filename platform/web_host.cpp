@@ -81,10 +81,11 @@ void changed_rows(const std::uint8_t* pixels, const std::uint32_t* palette, int*
     *first = 0;
     *last = screen_height - 1;
     if (!canvas_current || std::memcmp(canvas_palette, palette, sizeof canvas_palette) != 0) return;
-    while (*first <= *last && std::memcmp(&canvas_colours[*first * screen_width], pixels + *first * screen_width, screen_width) == 0)
-        ++*first;
-    while (*last >= *first && std::memcmp(&canvas_colours[*last * screen_width], pixels + *last * screen_width, screen_width) == 0)
-        --*last;
+    const auto same_row = [pixels](int y) {
+        return std::memcmp(&canvas_colours[y * screen_width], pixels + y * screen_width, screen_width) == 0;
+    };
+    while (*first <= *last && same_row(*first)) ++*first;
+    while (*last >= *first && same_row(*last)) --*last;
 }
 
 // The canvas's size now. True when it is new (the page was resized): then the whole frame must

@@ -34,8 +34,8 @@ void save_or_load_scene();
 bool save_scene(std::uint8_t* strip_buffer);
 
 // Reads the first scene_file_size bytes of temp.qz; only a complete scene (every strip header
-// 559 and 159; bytes after it are ignored) is taken: its strips go onto the canvas, its 304 bytes into story_text,
-// scene_present becomes 1 and undo_valid 0. Returns false, with the canvas, the story and the
-// flags untouched, when the file is missing, unreadable or not a scene file, or the heap cannot
-// hold it. The viewport is the whole screen and the mouse cursor hidden.
+// 559 and 159; bytes after it are ignored) is taken: its strips go onto the canvas, its 304
+// bytes into story_text, scene_present becomes 1 and undo_valid 0. Returns false, with the
+// canvas, the story and the flags untouched, when the file is missing, unreadable or not a
+// scene file, or the heap cannot hold it. The viewport is the whole screen and the mouse cursor hidden.
 bool load_scene();

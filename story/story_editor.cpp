@@ -17,7 +17,6 @@ constexpr std::int16_t cell_rise = line_height - 1;
 // one row per pixel of the cell's height, then the header and the reserved bytes.
 constexpr std::size_t cursor_column_size = 4 * line_height + 6;
 
-
 constexpr std::uint8_t key_backspace = 8;
 constexpr std::uint8_t key_enter = 13;
 constexpr std::uint8_t first_printable = 32;

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // A frame whose every pixel differs from its right and lower neighbours, in an uneven pattern,
 // through sixteen colours far apart in every byte.
 std::vector<std::uint32_t> lopsided_frame() {

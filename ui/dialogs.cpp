@@ -7,7 +7,6 @@
 
 namespace {
 
-
 // Both dialogs: a window in slot 4, red border and tab, white inside.
 constexpr std::int16_t dialog_slot = 4;
 constexpr std::int16_t dialog_right = 299;  // from the window's left edge

@@ -11,7 +11,6 @@ std::uint8_t* window_slots[window_slot_count] = {};
 
 namespace {
 
-
 // The frame strip along the top and left; the edge strip along the bottom and right is one
 // pixel wider, because its inner line lies on the first row of the strip.
 constexpr std::int16_t bevel_width = 3;
