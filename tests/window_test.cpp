@@ -437,8 +437,10 @@ TEST_F(scaled_window, typographic_marks_reach_the_story_as_ascii) {
     open_program();
     const std::vector<session_step> steps = {click_at(40, 152), type_text("It's a \"T-rex\" - big")};
     click_frame_pixel(40, 152, left_side);
-    std::this_thread::sleep_for(400ms);
-    xdotool("type --delay 40 'It’s a “T-rex” – big'");
+    // Typed only once the story waits for keys: the keyboard holds 15 keys, as a PC's does, and
+    // a program slowed down (by a sanitizer on a busy machine) would drop the rest with a beep.
+    wait_for_frame(headless_screen_after({click_at(40, 152)}), window_width, window_height, box);
+    xdotool("type --delay 100 'It’s a “T-rex” – big'");
     wait_for_frame(headless_screen_after(steps), window_width, window_height, box);
 }
 

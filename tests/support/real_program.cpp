@@ -204,7 +204,9 @@ void play_in_window(const std::string& display, const std::string& window,
             xdotool(display, "mouseup 1");
             break;
         case session_step::text:
-            xdotool(display, "type --delay 20 '" + step.characters + "'");
+            // The keyboard holds 15 keys, as a PC's does: typed slowly enough that a program
+            // slowed down (by a sanitizer on a busy machine) still opening the story keeps up.
+            xdotool(display, "type --delay 100 '" + step.characters + "'");
             break;
         case session_step::key:
             xdotool(display, step.key_byte == 13 ? "key Return" : "key Escape");
