@@ -61,6 +61,16 @@ protected:
 
     bool toolbar_appears() { return ::toolbar_appears(server.display, window); }
 
+    // Once the toolbar is up and the window has settled, the window shows the screen of the
+    // headless host waiting for its first click; `fault` says what a difference means.
+    void expect_the_first_click_wait(const char* fault) {
+        ASSERT_TRUE(toolbar_appears()) << "the toolbar never appeared";
+        std::this_thread::sleep_for(500ms);
+        const auto image = capture_window(server.display, window);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(differences_from_the_first_click_wait(*image), 0) << fault;
+    }
+
     std::optional<int> exit_status(std::chrono::milliseconds limit) {
         const std::optional<int> status = wait_for_exit(program, limit);
         if (status) program = -1;
@@ -80,11 +90,7 @@ TEST_F(real_program, clicks_made_while_the_title_plays_are_gone_once_the_toolbar
     const auto during = capture_window(server.display, window);
     ASSERT_TRUE(during.has_value());
     ASSERT_FALSE(shows_the_toolbar(*during)) << "the clicks came after the title";
-    ASSERT_TRUE(toolbar_appears()) << "the toolbar never appeared";
-    std::this_thread::sleep_for(500ms);
-    const auto image = capture_window(server.display, window);
-    ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(differences_from_the_first_click_wait(*image), 0) << "the clicks made during the title ran a command";
+    expect_the_first_click_wait("the clicks made during the title ran a command");
 }
 
 // An installed copy's drawings and sound are read-only: an ordinary user sees every picture and
@@ -106,11 +112,7 @@ TEST_F(real_program, an_ordinary_user_with_read_only_data_files_sees_every_pictu
     window = find_program_window(server.display);
     ASSERT_FALSE(window.empty()) << "the program's window did not appear";
     xdotool(server.display, "mousemove --window " + window + " 75 470");
-    ASSERT_TRUE(toolbar_appears()) << "the toolbar never appeared";
-    std::this_thread::sleep_for(300ms);
-    const auto image = capture_window(server.display, window);
-    ASSERT_TRUE(image.has_value());
-    EXPECT_EQ(differences_from_the_first_click_wait(*image), 0) << "the toolbar is not as the headless host draws it";
+    expect_the_first_click_wait("the toolbar is not as the headless host draws it");
 }
 
 // Without the title's sound the program stops with a message and waits for a key; however

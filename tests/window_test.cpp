@@ -337,6 +337,29 @@ protected:
         }
     }
 
+    // Full screen asked for with the xdotool key arguments `enter`: the window becomes `screen`,
+    // the picture `expected_picture`, crisp and exact to the pixel at the buttons' edges; the
+    // keys `leave` bring the window back as it was.
+    void expect_full_screen_and_back(const std::string& enter, const std::string& leave,
+                                     const window_rect& screen, const window_rect& expected_picture) {
+        const window_rect before = geometry();
+        xdotool("key " + enter);
+        wait_for_geometry(screen);
+        ASSERT_EQ(text_of(geometry()), text_of(screen));
+        picture_in(screen.w, screen.h);
+        EXPECT_EQ(text_of({box.left, box.top, box.width, box.height}), text_of(expected_picture));
+        wait_for_frame(toolbar_frame(), screen.w, screen.h, box);
+        expect_crisp(toolbar_frame());
+        expect_exact_edges();
+        xdotool("key " + leave);
+        wait_for_geometry(before);
+        EXPECT_EQ(text_of(geometry()), text_of(before)) << "the window did not come back as it was";
+    }
+
+    void wait_for_geometry(const window_rect& wanted) {
+        for (int wait = 0; wait < 400 && geometry() != wanted; ++wait) std::this_thread::sleep_for(50ms);
+    }
+
     void resize_window(int width, int height) {
         xdotool("windowsize --sync " + window + " " + std::to_string(width) + " " + std::to_string(height));
     }
@@ -351,18 +374,7 @@ TEST_F(scaled_window, full_screen_without_a_window_manager_fills_the_screen_cris
     start_server(1366, 768);
     open_program();
     const window_rect before = geometry();
-    xdotool("key F11");
-    for (int wait = 0; wait < 400 && geometry() != window_rect{0, 0, 1366, 768}; ++wait)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_EQ(text_of(geometry()), text_of({0, 0, 1366, 768}));
-    picture_in(1366, 768);
-    EXPECT_EQ(text_of({box.left, box.top, box.width, box.height}), text_of({171, 0, 1024, 768}));
-    wait_for_frame(toolbar_frame(), 1366, 768, box);
-    expect_crisp(toolbar_frame());
-    expect_exact_edges();
-    xdotool("key F11");
-    for (int wait = 0; wait < 400 && geometry() != before; ++wait) std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(text_of(geometry()), text_of(before)) << "the window did not come back as it was";
+    expect_full_screen_and_back("F11", "F11", {0, 0, 1366, 768}, {171, 0, 1024, 768});
     xdotool("mousemove --window " + window + " 1 1");
     cursor = cursor_area{0, 0};
     picture_in(before.w, before.h);
@@ -382,19 +394,8 @@ TEST_F(scaled_window, full_screen_with_a_window_manager_fills_the_screen_crisply
             break;
         std::this_thread::sleep_for(50ms);
     }
-    const window_rect before = geometry();
-    xdotool("key --window " + window + " alt+Return");
-    for (int wait = 0; wait < 400 && geometry() != window_rect{0, 0, 1920, 1080}; ++wait)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_EQ(text_of(geometry()), text_of({0, 0, 1920, 1080}));
-    picture_in(1920, 1080);
-    EXPECT_EQ(text_of({box.left, box.top, box.width, box.height}), text_of({240, 0, 1440, 1080}));
-    wait_for_frame(toolbar_frame(), 1920, 1080, box);
-    expect_crisp(toolbar_frame());
-    expect_exact_edges();
-    xdotool("key --window " + window + " F11");
-    for (int wait = 0; wait < 400 && geometry() != before; ++wait) std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(text_of(geometry()), text_of(before)) << "the window did not come back as it was";
+    expect_full_screen_and_back("--window " + window + " alt+Return", "--window " + window + " F11",
+                                {0, 0, 1920, 1080}, {240, 0, 1440, 1080});
 }
 
 TEST_F(scaled_window, a_window_made_larger_or_smaller_shows_the_whole_picture_and_hits_exactly) {

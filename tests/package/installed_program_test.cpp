@@ -106,9 +106,11 @@ protected:
         expected_title = headless_title();
         expected_toolbar = headless_toolbar();
 
-        // Under the system's temporary folder, which every user can reach.
-        top = fs::temp_directory_path() /
-              ("dinosaurs-installed-" + std::to_string(std::hash<std::string>{}(DINOSAURS_BINARY_DIR)));
+        // Under the system's temporary folder, which every user can reach; one tree per build
+        // tree and per test, since ctest runs the two tests of this suite at once.
+        top = folder_for_this_test(
+            fs::temp_directory_path() /
+            ("dinosaurs-installed-" + std::to_string(std::hash<std::string>{}(DINOSAURS_BINARY_DIR))));
         fs::remove_all(top);
         root = top / "root";
         home = top / "home";
@@ -116,6 +118,7 @@ protected:
         for (const fs::path& folder : {root, home, empty}) fs::create_directories(folder);
         const auto open_to_all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(top.parent_path(), open_to_all);
         fs::permissions(top, open_to_all);
         fs::permissions(root, open_to_all);
         fs::permissions(empty, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |

@@ -16,14 +16,13 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// ctest runs every test case as a process of its own, in parallel: one folder each.
 fs::path folder_for_this_test(fs::path folder) {
     if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
         folder /= std::string(test->test_suite_name()) + "." + test->name();
     return folder;
 }
+
+namespace {
 
 void copy_data_files(const fs::path& folder) {
     const fs::path data = fs::path(DINOSAURS_SOURCE_DIR) / "data";

@@ -4,11 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 // ----- The machine
+
+// `folder` with the running test case's name below it: ctest runs every test case as a process
+// of its own, in parallel, so each needs a folder of its own.
+std::filesystem::path folder_for_this_test(std::filesystem::path folder);
 
 // Makes (and enters) an empty scratch folder for `name` and the running test case under the
 // build tree; the drawing and sound files of data/ are copied into it when `with_data` is true.

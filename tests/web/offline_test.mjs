@@ -118,9 +118,17 @@ try {
   }), 'the new build\'s worker is installed and waits');
   check(!(await page_style(page)).includes('next build'),
         'while the new build waits, the open page still gets its own build\'s files');
+  // The browser lets the waiting worker take over only once it has seen the last page of the
+  // old build go, a little after the page closes: a visit in that moment still gets the old
+  // build, as a person reopening the app at once would. The next visits run the new build.
   await page.close();
-  page = await context.newPage();
-  await open_program(page, url);
+  for (const end = Date.now() + 30000; ;) {
+    page = await context.newPage();
+    await open_program(page, url);
+    if ((await page_style(page)).includes('next build') || Date.now() > end) break;
+    await page.close();
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
   await until(page, async () => (await caches.keys()).length === 1);
   const caches_next = await cache_names(page);
   check(caches_next.length === 1 && caches_next[0] !== caches_first[0],
