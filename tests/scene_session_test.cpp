@@ -188,11 +188,11 @@ TEST_F(scene_session, compose_a_whole_picture) {
         int colour;
         bool patterned;
     };
-    // Twelve regions: seven in the dinosaurs (the parasaurolophus's body, tail and crest, the
+    // Twelve regions: seven in the dinosaurs (the parasaurolophus's body, near leg and crest, the
     // baby's shell cap and a spot on its egg, the triceratops's frill and body), the rest in the
     // scene (the sky, the hills, a fern, a cloud); the river bank last.
     const std::vector<fill> fills = {
-        {200, 380, 3, false}, {145, 380, 14, true}, {245, 305, 12, false}, {450, 60, 5, true},
+        {200, 380, 3, false}, {226, 412, 14, true}, {253, 304, 12, false}, {450, 60, 5, true},
         {520, 200, 9, false}, {399, 407, 6, false}, {360, 430, 2, true},   {150, 100, 2, false},
         {300, 200, 4, false}, {587, 444, 0, true},  {300, 72, 14, false},  {600, 300, 8, false},
     };
