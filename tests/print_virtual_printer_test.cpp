@@ -41,6 +41,13 @@ void send(const std::string& bytes) {
     for (unsigned char byte : bytes) printer_service(0, byte, 0);
 }
 
+// What the printer says on the terminal while it prints one page.
+std::string terminal_after_one_page() {
+    ::testing::internal::CaptureStderr();
+    send("page\f");
+    return ::testing::internal::GetCapturedStderr();
+}
+
 // The canvas pixel that owns a grid dot, or false when the dot lies outside the picture: each
 // pixel is 2 x 2 dots on the 24-pin kinds, whose picture starts one 24/180-inch line down.
 bool picture_dot_expected(std::int16_t kind, std::int32_t x, std::int32_t y) {
@@ -333,9 +340,7 @@ TEST(virtual_printer, without_a_default_printer_the_pdf_is_the_output) {
 TEST(virtual_printer, an_lp_failure_is_reported_on_the_terminal_and_the_pdf_stays) {
     start_blank_canvas("printer_spooler_failure");
     install_fake_spooler("scheduler is running\\nsystem default destination: jammed\\n", "exit 1\n");
-    ::testing::internal::CaptureStderr();
-    send("page\f");
-    const std::string message = ::testing::internal::GetCapturedStderr();
+    const std::string message = terminal_after_one_page();
     EXPECT_NE(message.find("jammed"), std::string::npos) << message;
     EXPECT_NE(message.find("print-0001.pdf"), std::string::npos) << message;
     EXPECT_TRUE(fs::exists("print-0001.pdf"));
@@ -345,9 +350,7 @@ TEST(virtual_printer, an_lp_failure_is_reported_on_the_terminal_and_the_pdf_stay
 TEST(virtual_printer, a_stopped_scheduler_is_reported_and_the_pdf_stays) {
     start_blank_canvas("printer_spooler_stopped");
     install_fake_spooler("scheduler is not running\\n", record_lp_arguments);
-    ::testing::internal::CaptureStderr();
-    send("page\f");
-    const std::string message = ::testing::internal::GetCapturedStderr();
+    const std::string message = terminal_after_one_page();
     EXPECT_NE(message.find("not running"), std::string::npos) << message;
     EXPECT_NE(message.find("print-0001.pdf"), std::string::npos) << message;
     EXPECT_FALSE(fs::exists("lp-arguments.txt"));
@@ -370,9 +373,7 @@ TEST(virtual_printer, a_missing_lp_is_reported_too) {
     start_blank_canvas("printer_spooler_no_lp");
     install_fake_spooler("scheduler is running\\nsystem default destination: office\\n", "");
     virtual_printer_use_spooler((fs::current_path() / "fake-lpstat").c_str(), "/nonexistent/lp");
-    ::testing::internal::CaptureStderr();
-    send("page\f");
-    const std::string message = ::testing::internal::GetCapturedStderr();
+    const std::string message = terminal_after_one_page();
     EXPECT_NE(message.find("print-0001.pdf"), std::string::npos) << message;
     EXPECT_TRUE(fs::exists("print-0001.pdf"));
 }
