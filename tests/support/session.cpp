@@ -74,11 +74,11 @@ std::vector<session_step> first_picture_session() {
         click_at(toolbar_x, color_button_y), swatch(5, false),  // green
         click_at(280, 220),                                     // the tyrannosaur's body
         click_at(toolbar_x, color_button_y), swatch(13, false), // yellow
-        click_at(150, 60),                                      // the sun
+        click_at(440, 250),                                     // the lava
         click_at(toolbar_x, color_button_y), swatch(1, true),   // blue, checkered
         click_at(600, 200),                                     // the sky
         click_at(toolbar_x, color_button_y), swatch(9, true),   // brown, checkered
-        click_at(500, 440),                                     // the lava across the plain
+        click_at(500, 440),                                     // the ground
         click_at(toolbar_x, story_button_y),
         type_text("My dinosaur lives by the volcano."),
         press_key(13),
